@@ -1,0 +1,98 @@
+// Base of every behaviour attached to an object. The world calls a hook only on components
+// whose type overrides it, so an idle component costs nothing per frame.
+#pragma once
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Type.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool e);
+  bool isActiveAndEnabled() const;
+  bool awoken() const { return awoken_; }
+  bool started() const { return started_; }
+
+  template <class T> T* GetComponent() const;
+  template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+  // Starts a routine at once (it runs until its first wait). A routine started while the object
+  // is inactive is refused with an error log, as is one started on a destroyed component.
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+  const TypeInfo& type() const { return *type_; }
+
+  // Lifecycle hooks (public so that the world can tell which ones a type overrides).
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnTriggerEnter(Collider& other) {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationFocus(bool focused) {}
+
+ private:
+  friend class World;
+  friend class GameObject;
+  GameObject* gameObject_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool listed_ = false;        // in the world's per-hook lists (active and enabled)
+  int listIndex_[4] = {-1, -1, -1, -1};  // start, update, fixed, late
+  int routineCount_ = 0;
+};
+
+// Which hooks a concrete type overrides, found at compile time from its member pointers.
+template <class T>
+constexpr uint32_t HookMaskOf() {
+  uint32_t m = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Awake), void (Component::*)()>) m |= kHookAwake;
+  if constexpr (!std::is_same_v<decltype(&T::OnEnable), void (Component::*)()>) m |= kHookOnEnable;
+  if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) m |= kHookStart;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>) m |= kHookTrigger;
+  if constexpr (!std::is_same_v<decltype(&T::OnDisable), void (Component::*)()>) m |= kHookOnDisable;
+  if constexpr (!std::is_same_v<decltype(&T::OnDestroy), void (Component::*)()>) m |= kHookOnDestroy;
+  if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>) m |= kHookPause;
+  if constexpr (!std::is_same_v<decltype(&T::OnApplicationFocus), void (Component::*)(bool)>) m |= kHookFocus;
+  return m;
+}
+
+// Type record of T: the registered one, or a nameless one for types used only from code.
+const TypeInfo& TypeInfoFor(std::type_index type, uint32_t hooks);
+template <class T>
+const TypeInfo& TypeOf() {
+  static const TypeInfo& info = TypeInfoFor(typeid(T), HookMaskOf<T>());
+  return info;
+}
+
+}  // namespace engine

@@ -1,0 +1,406 @@
+// Content files: JSON parsing with clear errors, shared definition assets, per-world templates and
+// scene loading. Object files look like:
+//
+//   {"name": "Pickup", "active": true, "position": [0, 0, 5], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//    "components": [{"type": "GoodPickup", "fxOnTouch": {"ref": "Fx"}}],
+//    "children": [{"name": "Fx"}, {"instance": "templates/fx/spark.json", "name": "Spark"}]}
+//
+// A scene file is {"objects": [ ...root objects... ]}. References name objects of the same file by
+// path ("Child/Grandchild" from a template's root; "Root/Child" from a scene's roots).
+#include "engine/Content.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Serialize.h"
+#include "engine/World.h"
+
+namespace engine {
+
+Asset::~Asset() = default;
+
+// ---------------------------------------------------------------- Content
+
+Content::Content(std::filesystem::path root) : root_(std::move(root)) {}
+
+std::filesystem::path Content::DefaultRoot() {
+  if (const char* env = std::getenv("CD_CONTENT_DIR"); env && *env) return env;
+#ifdef CD_SOURCE_DIR
+  return std::filesystem::path(CD_SOURCE_DIR) / "content";
+#else
+  return std::filesystem::current_path() / "content";
+#endif
+}
+
+static bool SafeRelative(std::string_view rel) {
+  if (rel.empty()) return false;
+  std::filesystem::path p(rel);
+  if (p.is_absolute()) return false;
+  for (auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+std::filesystem::path Content::Resolve(std::string_view relPath) const {
+  if (!SafeRelative(relPath))
+    throw AuthoringError(std::string(relPath) + ": a content path must be relative to the content folder, without \"..\"");
+  return root_ / std::filesystem::path(relPath);
+}
+
+bool Content::Exists(std::string_view relPath) const {
+  if (!SafeRelative(relPath)) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(root_ / std::filesystem::path(relPath), ec);
+}
+
+std::shared_ptr<const Json> Content::LoadJson(std::string_view relPath) {
+  std::string key(relPath);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (auto it = json_.find(key); it != json_.end()) return it->second;
+  }
+  auto path = Resolve(relPath);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw AuthoringError(key + ": file not found in " + root_.string());
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  auto j = std::make_shared<Json>();
+  try {
+    *j = Json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    // turn the byte offset into a line and column
+    size_t off = std::min<size_t>(e.byte, text.size());
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i + 1 < off; ++i) {
+      if (text[i] == '\n') { ++line; col = 1; } else { ++col; }
+    }
+    throw AuthoringError(key + ": line " + std::to_string(line) + ", column " + std::to_string(col) +
+                         ": malformed JSON");
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto [it, inserted] = json_.emplace(key, j);
+  return it->second;
+}
+
+std::vector<uint8_t> Content::LoadBytes(std::string_view relPath) {
+  auto path = Resolve(relPath);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw AuthoringError(std::string(relPath) + ": file not found in " + root_.string());
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::shared_ptr<const Asset> Content::LoadAsset(std::string_view relPath, const TypeInfo* expected) {
+  std::string key(relPath);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (auto it = assets_.find(key); it != assets_.end()) {
+      if (expected && it->second->assetType != expected)
+        throw AuthoringError(key + ": is a " + it->second->assetType->name + ", not a " + expected->name);
+      return it->second;
+    }
+    if (std::find(loading_.begin(), loading_.end(), key) != loading_.end())
+      throw AuthoringError(key + ": the asset refers to itself through other assets");
+    loading_.push_back(key);
+  }
+  struct Done {
+    Content* c;
+    std::string k;
+    ~Done() {
+      std::lock_guard<std::mutex> lock(c->mutex_);
+      c->loading_.erase(std::remove(c->loading_.begin(), c->loading_.end(), k), c->loading_.end());
+    }
+  } done{this, key};
+  auto j = LoadJson(key);
+  ReadContext ctx;
+  ctx.file = key;
+  ctx.content = this;
+  ctx.world = nullptr;  // assets are shared by every world: no object references inside
+  if (!j->is_object()) ctx.Fail("an asset file holds one object");
+  const TypeInfo* t = expected;
+  if (auto it = j->find("type"); it != j->end()) {
+    if (!it->is_string()) ctx.Fail("\"type\" must be a text");
+    const TypeInfo* named = TypeRegistry::FindByName(it->get<std::string>());
+    if (!named || !named->isAsset) ctx.Fail("unknown asset type \"" + it->get<std::string>() + "\"");
+    if (expected && named != expected) ctx.Fail("is a " + named->name + ", where a " + expected->name + " is expected");
+    t = named;
+  }
+  if (!t || !t->createAsset) ctx.Fail("the asset's type is not known; add \"type\"");
+  auto a = t->createAsset();
+  a->assetPath = key;
+  a->assetType = t;
+  ReadFields(t->fields, static_cast<Asset*>(a.get()), *j, ctx, t->name, {"type"});
+  if (!ctx.pendingRefs.empty()) {
+    ctx.place = {ctx.pendingRefs[0].place};
+    ctx.Fail("an asset cannot refer to scene objects; use {\"template\": ...} for templates");
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto [it, inserted] = assets_.emplace(key, std::shared_ptr<const Asset>(a));
+  return it->second;
+}
+
+std::vector<std::string> Content::ListFiles(std::string_view relDir, std::string_view extension) const {
+  std::vector<std::string> out;
+  std::error_code ec;
+  auto dir = root_ / std::filesystem::path(relDir);
+  if (!std::filesystem::is_directory(dir, ec)) return out;
+  for (auto& e : std::filesystem::recursive_directory_iterator(dir, ec)) {
+    if (!e.is_regular_file()) continue;
+    if (e.path().extension() != extension) continue;
+    out.push_back(std::filesystem::relative(e.path(), root_).generic_string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// ---------------------------------------------------------------- building objects
+
+namespace {
+
+struct Builder {
+  World& world;
+  ReadContext& ctx;
+
+  void ApplyTransform(GameObject& go, const Json& node) {
+    Transform& t = go.transform();
+    if (auto it = node.find("position"); it != node.end()) {
+      ReadContext::Scope s(ctx, "position");
+      Vector3 p = t.localPosition();
+      FieldTraits<Vector3>::Read(p, *it, ctx);
+      t.SetLocalPosition(p);
+    }
+    if (auto it = node.find("rotation"); it != node.end()) {
+      ReadContext::Scope s(ctx, "rotation");
+      Quaternion q = t.localRotation();
+      FieldTraits<Quaternion>::Read(q, *it, ctx);
+      t.SetLocalRotation(q);
+    }
+    if (auto it = node.find("scale"); it != node.end()) {
+      ReadContext::Scope s(ctx, "scale");
+      Vector3 sc = t.localScale();
+      FieldTraits<Vector3>::Read(sc, *it, ctx);
+      t.SetLocalScale(sc);
+    }
+  }
+
+  // Builds an inert object (outside the scene) under `parent` (may be null).
+  GameObject* Build(const Json& node, Transform* parent) {
+    if (!node.is_object()) ctx.Fail("an object is a JSON object");
+    static const char* known[] = {"name", "active", "position", "rotation", "scale", "components", "children", "instance", "overrides"};
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      bool ok = false;
+      for (auto* k : known) ok |= it.key() == k;
+      if (!ok)
+        ctx.Fail("unknown member \"" + it.key() +
+                 "\" of an object (name, active, position, rotation, scale, components, children, instance, overrides)");
+    }
+    GameObject* go = nullptr;
+    if (auto it = node.find("instance"); it != node.end()) {
+      if (!it->is_string()) ctx.Fail("\"instance\" names a template file");
+      std::string path = it->get<std::string>();
+      GameObject* tpl = nullptr;
+      try {
+        tpl = world.templates().Load(path);
+      } catch (const AuthoringError& e) {
+        ReadContext::Scope s(ctx, "instance");
+        ctx.Fail(std::string("template \"") + path + "\" cannot be loaded: " + e.what());
+      }
+      go = world.CloneDetached(*tpl);
+      if (parent) go->transform().SetParent(parent, false);
+      if (node.contains("components")) ctx.Fail("an instance takes its components from its template; use \"overrides\"");
+      if (node.contains("children")) ctx.Fail("an instance takes its children from its template");
+    } else {
+      go = world.CreateDetached("GameObject");
+      if (parent) go->transform().SetParent(parent, false);
+    }
+    try {
+      if (auto it = node.find("name"); it != node.end()) {
+        if (!it->is_string()) ctx.Fail("\"name\" must be a text");
+        go->name = it->get<std::string>();
+      }
+      ReadContext::Scope named(ctx, go->name);
+      if (auto it = node.find("active"); it != node.end()) {
+        if (!it->is_boolean()) ctx.Fail("\"active\" must be true or false");
+        go->SetActive(it->get<bool>());
+      }
+      ApplyTransform(*go, node);
+      if (auto it = node.find("components"); it != node.end()) {
+        if (!it->is_array()) ctx.Fail("\"components\" is a list");
+        for (size_t i = 0; i < it->size(); ++i) {
+          const Json& cj = (*it)[i];
+          ReadContext::Scope s(ctx, "components[" + std::to_string(i) + "]");
+          ReadComponent(*go, cj);
+        }
+      }
+      if (auto it = node.find("overrides"); it != node.end()) ApplyOverrides(*go, *it);
+      if (auto it = node.find("children"); it != node.end()) {
+        if (!it->is_array()) ctx.Fail("\"children\" is a list");
+        for (size_t i = 0; i < it->size(); ++i) {
+          ReadContext::Scope s(ctx, "children[" + std::to_string(i) + "]");
+          Build((*it)[i], &go->transform());
+        }
+      }
+    } catch (...) {
+      if (!parent) world.DestroyImmediate(go);
+      throw;
+    }
+    return go;
+  }
+
+  void ReadComponent(GameObject& go, const Json& cj) {
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+      ctx.Fail("a component is an object with a \"type\"");
+    std::string typeName = cj["type"].get<std::string>();
+    const TypeInfo* t = TypeRegistry::FindByName(typeName);
+    if (!t || !t->isComponent || !t->createComponent || typeName == "Transform")
+      ctx.Fail("unknown component type \"" + typeName + "\"");
+    ReadContext::Scope s(ctx, "(" + typeName + ")");
+    Component* c = go.AddComponent(*t);
+    if (auto it = cj.find("enabled"); it != cj.end()) {
+      if (!it->is_boolean()) ctx.Fail("\"enabled\" must be true or false");
+      c->SetEnabled(it->get<bool>());
+    }
+    ReadFields(t->fields, c, cj, ctx, typeName, {"type", "enabled"});
+  }
+
+  // {"Child/Path": {"ComponentType": {"field": value}}} on an instance: changes fields of its parts.
+  void ApplyOverrides(GameObject& go, const Json& o) {
+    ReadContext::Scope s(ctx, "overrides");
+    if (!o.is_object()) ctx.Fail("\"overrides\" maps object paths to component fields");
+    for (auto it = o.begin(); it != o.end(); ++it) {
+      ReadContext::Scope s2(ctx, it.key());
+      Transform* t = it.key().empty() || it.key() == "." ? &go.transform() : go.transform().Find(it.key());
+      if (!t) ctx.Fail("no object at this path in the instance");
+      if (!it->is_object()) ctx.Fail("expected component types mapped to fields");
+      for (auto ct = it->begin(); ct != it->end(); ++ct) {
+        ReadContext::Scope s3(ctx, ct.key());
+        const TypeInfo* type = TypeRegistry::FindByName(ct.key());
+        Component* target = nullptr;
+        for (auto& c : t->gameObject().components())
+          if (type && &c->type() == type) { target = c.get(); break; }
+        if (!target) ctx.Fail("the object has no component of this type");
+        ReadFields(type->fields, target, *ct, ctx, type->name, {});
+      }
+    }
+  }
+
+};
+
+// Resolves the references collected while reading, relative to `find`.
+void ResolveRefs(ReadContext& ctx, const std::function<GameObject*(std::string_view)>& find) {
+  for (auto& p : ctx.pendingRefs) {
+    GameObject* go = find(p.path);
+    if (!go) {
+      ctx.place = {p.place};
+      ctx.Fail("reference to \"" + p.path + "\", which names no object of this file");
+    }
+    Object* o = p.pick(go);
+    if (!o) {
+      ctx.place = {p.place};
+      ctx.Fail("reference to \"" + p.path + "\", whose object has no " + p.typeName);
+    }
+    p.ref->Set(o);
+  }
+  ctx.pendingRefs.clear();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- templates
+
+TemplateLibrary::TemplateLibrary(World& world) : world_(world) {}
+TemplateLibrary::~TemplateLibrary() = default;
+
+GameObject* TemplateLibrary::Load(std::string_view relPath) {
+  std::string key(relPath);
+  if (auto it = roots_.find(key); it != roots_.end()) return it->second;
+  if (std::find(loading_.begin(), loading_.end(), key) != loading_.end())
+    throw AuthoringError(key + ": the template contains itself");
+  loading_.push_back(key);
+  struct Pop {
+    std::vector<std::string>& v;
+    ~Pop() { v.pop_back(); }
+  } pop{loading_};
+  auto j = world_.content().LoadJson(key);
+  ReadContext ctx;
+  ctx.file = key;
+  ctx.world = &world_;
+  ctx.content = &world_.content();
+  World::Scope scope(world_);
+  GameObject* root = world_.BuildInert(*j, ctx);
+  try {
+    ResolveRefs(ctx, [root](std::string_view path) -> GameObject* {
+      if (path.empty() || path == ".") return root;
+      Transform* t = root->transform().Find(path);
+      return t ? &t->gameObject() : nullptr;
+    });
+  } catch (...) {
+    world_.DestroyImmediate(root);
+    throw;
+  }
+  roots_[key] = root;
+  return root;
+}
+
+std::string TemplateLibrary::PathOf(const GameObject* root) const {
+  for (auto& [k, v] : roots_)
+    if (v == root) return k;
+  return "";
+}
+
+void TemplateLibrary::Clear() {
+  for (auto& [k, v] : roots_) world_.DestroyImmediate(v);
+  roots_.clear();
+}
+
+GameObject* LoadTemplateRoot(std::string_view path) { return CurrentWorld().templates().Load(path); }
+
+// ---------------------------------------------------------------- world side
+
+GameObject* World::BuildInert(const Json& node, ReadContext& ctx) {
+  Builder b{*this, ctx};
+  return b.Build(node, nullptr);
+}
+
+std::vector<GameObject*> World::LoadScene(std::string_view path) {
+  Scope scope(*this);
+  auto j = content().LoadJson(path);
+  ReadContext ctx;
+  ctx.file = std::string(path);
+  ctx.world = this;
+  ctx.content = &content();
+  if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array())
+    ctx.Fail("a scene file is {\"objects\": [...]}");
+  for (auto it = j->begin(); it != j->end(); ++it)
+    if (it.key() != "objects") ctx.Fail("unknown member \"" + it.key() + "\" of a scene (objects)");
+  std::vector<GameObject*> built;
+  try {
+    const Json& objs = (*j)["objects"];
+    for (size_t i = 0; i < objs.size(); ++i) {
+      ReadContext::Scope s(ctx, "objects[" + std::to_string(i) + "]");
+      built.push_back(BuildInert(objs[i], ctx));
+    }
+    ResolveRefs(ctx, [&built](std::string_view p) -> GameObject* {
+      auto slash = p.find('/');
+      std::string_view first = p.substr(0, slash);
+      for (GameObject* r : built) {
+        if (r->name != first) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Transform* t = r->transform().Find(p.substr(slash + 1))) return &t->gameObject();
+      }
+      return nullptr;
+    });
+  } catch (...) {
+    for (GameObject* g : built) DestroyImmediate(g);
+    throw;
+  }
+  for (GameObject* g : built) {
+    AddRoot(g);
+    SettleActiveTree(*g);
+  }
+  for (GameObject* g : built) BringToLife(*g);
+  return built;
+}
+
+}  // namespace engine

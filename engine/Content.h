@@ -1,0 +1,95 @@
+// Authored content: JSON files under one root folder. Parsed files and definition assets are
+// cached and shared by every world (read-only, thread-safe); templates are built per world.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+struct TypeInfo;
+class World;
+class GameObject;
+
+// An authoring error: bad content or a misuse that the content's author must fix.
+class AuthoringError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Base of definition assets (read-only records loaded from content by path and shared).
+class Asset {
+ public:
+  virtual ~Asset();
+  std::string assetPath;  // content path it was loaded from; empty when written inline
+  const TypeInfo* assetType = nullptr;
+};
+
+class Content {
+ public:
+  explicit Content(std::filesystem::path root);
+  // The content folder of this build: CD_CONTENT_DIR if set, else the source tree's content/.
+  static std::filesystem::path DefaultRoot();
+
+  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path Resolve(std::string_view relPath) const;
+  bool Exists(std::string_view relPath) const;
+
+  // Parsed JSON of a content file; throws AuthoringError naming the file (and the line and column
+  // of a syntax error). Paths are relative to the root, never outside it.
+  std::shared_ptr<const Json> LoadJson(std::string_view relPath);
+  std::vector<uint8_t> LoadBytes(std::string_view relPath);
+
+  // A definition asset of the expected type (or any asset type when null); cached by path.
+  std::shared_ptr<const Asset> LoadAsset(std::string_view relPath, const TypeInfo* expected);
+  template <class T>
+  std::shared_ptr<const T> LoadAsset(std::string_view relPath);
+
+  // Every file below a folder with the extension, sorted (for the content checker).
+  std::vector<std::string> ListFiles(std::string_view relDir, std::string_view extension) const;
+
+ private:
+  std::filesystem::path root_;
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::shared_ptr<const Json>> json_;
+  std::unordered_map<std::string, std::shared_ptr<const Asset>> assets_;
+  std::vector<std::string> loading_;  // asset paths being loaded (cycle detection)
+};
+
+// The templates of one world: inert hierarchies outside the scene, built once from their files.
+class TemplateLibrary {
+ public:
+  explicit TemplateLibrary(World& world);
+  ~TemplateLibrary();
+  // The root object of a template; throws AuthoringError on bad content.
+  GameObject* Load(std::string_view relPath);
+  // The path a root was loaded from, or "" for objects that are not template roots.
+  std::string PathOf(const GameObject* root) const;
+  void Clear();
+
+ private:
+  World& world_;
+  std::unordered_map<std::string, GameObject*> roots_;
+  std::vector<std::string> loading_;
+};
+
+}  // namespace engine
+
+#include "engine/Type.h"
+namespace engine {
+template <class T>
+std::shared_ptr<const T> Content::LoadAsset(std::string_view relPath) {
+  auto a = LoadAsset(relPath, TypeRegistry::FindByType(typeid(T)));
+  auto t = std::dynamic_pointer_cast<const T>(a);
+  if (!t) throw AuthoringError(std::string(relPath) + ": not an asset of the expected type");
+  return t;
+}
+}  // namespace engine

@@ -1,0 +1,1 @@
+// Keeps a layer with no sources yet buildable.

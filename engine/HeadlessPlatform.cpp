@@ -1,0 +1,130 @@
+// Headless backend: the virtual clock advances one frame per BeginFrame; the scripted finger
+// becomes the first touch with the phases a real screen reports.
+#include "engine/HeadlessPlatform.h"
+
+#include <atomic>
+#include <random>
+#include <unistd.h>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+static std::filesystem::path MakeTempFolder() {
+  static std::atomic<int> counter{0};
+  auto base = std::filesystem::temp_directory_path();
+  for (int i = 0; i < 1000; ++i) {
+    auto p = base / ("culprit-dash-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::error_code ec;
+    if (std::filesystem::create_directories(p, ec)) return p;
+  }
+  return base;
+}
+
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)) {
+  if (options_.dataFolder.empty()) {
+    dataFolder_ = MakeTempFolder();
+    ownsFolder_ = true;
+  } else {
+    dataFolder_ = options_.dataFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(dataFolder_, ec);
+  }
+  prefs_ = std::make_unique<Preferences>(dataFolder_ / "preferences.json");
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+  prefs_->Save();
+  if (ownsFolder_) {
+    std::error_code ec;
+    std::filesystem::remove_all(dataFolder_, ec);
+  }
+}
+
+float HeadlessPlatform::BeginFrame(Input& input, int targetFrameRate) {
+  input.screenWidth = options_.screenWidth;
+  input.screenHeight = options_.screenHeight;
+  input.backKeyReleased = backPending_;
+  backPending_ = false;
+  input.touches.clear();
+  Touch t;
+  t.fingerId = 0;
+  bool have = false;
+  switch (pending_) {
+    case Pending::Down:
+      fingerDown_ = true;
+      t.phase = TouchPhase::Began;
+      t.position = fingerPos_ = pendingPos_;
+      have = true;
+      break;
+    case Pending::Move:
+      if (fingerDown_) {
+        t.phase = pendingPos_ == fingerPos_ ? TouchPhase::Stationary : TouchPhase::Moved;
+        t.deltaPosition = pendingPos_ - fingerPos_;
+        t.position = fingerPos_ = pendingPos_;
+        have = true;
+      }
+      break;
+    case Pending::Up:
+      if (fingerDown_) {
+        fingerDown_ = false;
+        t.phase = TouchPhase::Ended;
+        t.position = fingerPos_;
+        have = true;
+      }
+      break;
+    case Pending::Cancel:
+      if (fingerDown_) {
+        fingerDown_ = false;
+        t.phase = TouchPhase::Canceled;
+        t.position = fingerPos_;
+        have = true;
+      }
+      break;
+    case Pending::None:
+      if (fingerDown_) {
+        t.phase = TouchPhase::Stationary;
+        t.position = fingerPos_;
+        have = true;
+      }
+      break;
+  }
+  pending_ = Pending::None;
+  if (have) input.touches.push_back(t);
+  for (auto& e : extra_) input.touches.push_back(e);
+  extra_.clear();
+  float dt = targetFrameRate > 0 ? 1.f / static_cast<float>(targetFrameRate) : options_.frameDuration;
+  return dt;
+}
+
+void HeadlessPlatform::TouchDown(Vector2 pos) {
+  pending_ = Pending::Down;
+  pendingPos_ = pos;
+}
+void HeadlessPlatform::TouchMove(Vector2 pos) {
+  pending_ = Pending::Move;
+  pendingPos_ = pos;
+}
+void HeadlessPlatform::TouchUp() { pending_ = Pending::Up; }
+void HeadlessPlatform::TouchCancel() { pending_ = Pending::Cancel; }
+
+bool HeadlessPlatform::OpenURL(const std::string& url) {
+  urls_.push_back(url);
+  calls_.push_back(PlatformCall{"url", "", "open", {url}});
+  return true;
+}
+
+PlatformValue HeadlessPlatform::Call(const PlatformCall& call) {
+  calls_.push_back(call);
+  if (responder) return responder(call);
+  return std::monostate{};
+}
+
+std::vector<PlatformCall> HeadlessPlatform::CallsOn(const std::string& channel) const {
+  std::vector<PlatformCall> out;
+  for (auto& c : calls_)
+    if (c.channel == channel) out.push_back(c);
+  return out;
+}
+
+}  // namespace engine

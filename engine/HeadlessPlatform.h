@@ -1,0 +1,79 @@
+// Headless backend: virtual clock, scripted touches, data folder in a given directory, every
+// device and SDK call recorded. The same game runs on it as in a window.
+#pragma once
+#include <deque>
+#include <functional>
+
+#include "engine/Platform.h"
+
+namespace engine {
+
+struct HeadlessOptions {
+  std::filesystem::path dataFolder;  // empty: a fresh temporary folder, removed with the platform
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  std::string language = "en";
+  float frameDuration = 1.f / 60.f;  // used when the target frame rate is not set
+  RuntimePlatform runtime = RuntimePlatform::Android;
+  bool developmentBuild = false;
+};
+
+class HeadlessPlatform final : public Platform {
+ public:
+  explicit HeadlessPlatform(HeadlessOptions options = {});
+  ~HeadlessPlatform() override;
+
+  std::string Name() const override { return "headless"; }
+  RuntimePlatform runtimePlatform() const override { return options_.runtime; }
+  bool isMobile() const override {
+    return options_.runtime == RuntimePlatform::Android || options_.runtime == RuntimePlatform::IPhonePlayer;
+  }
+  bool isDevelopmentBuild() const override { return options_.developmentBuild; }
+  float BeginFrame(Input& input, int targetFrameRate) override;
+  const std::filesystem::path& DataFolder() const override { return dataFolder_; }
+  Preferences& Prefs() override { return *prefs_; }
+  bool OpenURL(const std::string& url) override;
+  std::string DeviceLanguage() const override { return options_.language; }
+  PlatformValue Call(const PlatformCall& call) override;
+
+  // --- scripting ---
+  // The finger: down at a position, moves, up. Each call describes the next frame's first touch;
+  // a frame with nothing scripted keeps a held finger stationary.
+  void TouchDown(Vector2 pos);
+  void TouchMove(Vector2 pos);
+  void TouchUp();
+  void TouchCancel();
+  bool fingerDown() const { return fingerDown_; }
+  Vector2 fingerPosition() const { return fingerPos_; }
+  // Extra touches for the next frame only (second fingers and the like).
+  void QueueExtraTouch(const Touch& t) { extra_.push_back(t); }
+  void PressBackKey() { backPending_ = true; }
+  void SetScreenSize(int w, int h) { options_.screenWidth = w; options_.screenHeight = h; }
+  void SetLanguage(std::string lang) { options_.language = std::move(lang); }
+
+  // Answers for calls that return something (an SDK level, a stored value...).
+  std::function<PlatformValue(const PlatformCall&)> responder;
+  const std::vector<PlatformCall>& calls() const { return calls_; }
+  std::vector<PlatformCall> CallsOn(const std::string& channel) const;
+  void ClearCalls() { calls_.clear(); }
+  const std::vector<std::string>& openedUrls() const { return urls_; }
+
+ private:
+  HeadlessOptions options_;
+  std::filesystem::path dataFolder_;
+  bool ownsFolder_ = false;
+  std::unique_ptr<Preferences> prefs_;
+  std::vector<PlatformCall> calls_;
+  std::vector<std::string> urls_;
+  // finger state
+  enum class Pending { None, Down, Move, Up, Cancel };
+  Pending pending_ = Pending::None;
+  Vector2 pendingPos_{0.f};
+  bool fingerDown_ = false;
+  Vector2 fingerPos_{0.f};
+  bool endedLastFrame_ = false;
+  std::vector<Touch> extra_;
+  bool backPending_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+// Touches of the current frame, the screen size and the back key.
+#pragma once
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position{0.f};       // pixels, origin bottom-left
+  Vector2 deltaPosition{0.f};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+struct Input {
+  std::vector<Touch> touches;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  bool backKeyReleased = false;  // the device back key went up this frame
+  int touchCount() const { return static_cast<int>(touches.size()); }
+  const Touch& GetTouch(int i) const { return touches.at(static_cast<size_t>(i)); }
+};
+
+}  // namespace engine

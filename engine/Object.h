@@ -1,0 +1,76 @@
+// Base of everything that lives in a world (objects and components) and the handles that refer
+// to them: a Ref reads as none once its target is destroyed, never as a dangling pointer.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+class World;
+
+class Object {
+ public:
+  Object() = default;
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object();
+
+  // Unique in its world for as long as the world lives; pools key on it.
+  int32_t GetInstanceID() const { return instanceId_; }
+  World* world() const { return world_; }
+  bool IsDestroyed() const { return destroyed_; }
+
+ private:
+  friend class World;
+  friend class RefBase;
+  friend class GameObject;
+  World* world_ = nullptr;
+  int32_t instanceId_ = 0;
+  uint32_t slot_ = 0;
+  uint32_t generation_ = 0;
+  bool destroyed_ = false;       // destruction requested (deferred) or done
+  mutable Object* cloneTarget_ = nullptr;  // set on a source object while it is being cloned
+  friend struct CloneContext;
+};
+
+// Type-erased handle: world, slot and generation of the target.
+class RefBase {
+ public:
+  RefBase() = default;
+  explicit RefBase(const Object* o) { Set(o); }
+  void Set(const Object* o);
+  void Reset() { world_ = nullptr; slot_ = 0; gen_ = 0; }
+  Object* GetObject() const;
+  bool operator==(const RefBase& o) const { return GetObject() == o.GetObject(); }
+
+ protected:
+  World* world_ = nullptr;
+  uint32_t slot_ = 0;
+  uint32_t gen_ = 0;
+};
+
+template <class T>
+class Ref : public RefBase {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) : RefBase(AsObject(p)) {}
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& o) : RefBase(AsObject(static_cast<T*>(o.get()))) {}
+
+  T* get() const { return FromObject(GetObject()); }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+  bool operator==(const T* p) const { return get() == p; }
+  bool operator==(std::nullptr_t) const { return get() == nullptr; }
+  Ref& operator=(T* p) { Set(AsObject(p)); return *this; }
+  Ref& operator=(std::nullptr_t) { Reset(); return *this; }
+
+  static const Object* AsObject(const T* p) { return p ? static_cast<const Object*>(p) : nullptr; }
+  static T* FromObject(Object* o) { return o ? static_cast<T*>(o) : nullptr; }
+};
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+// Timed routines as C++20 coroutines. A routine is started on a component, waits on game time,
+// unscaled time, the next frame, the end of the frame or another routine, and is stopped by
+// StopAllRoutines and when its component's object is deactivated or destroyed.
+//
+//   engine::Routine Blink(float delay) {
+//     for (int i = 0; i < 3; ++i) { Show(); co_await engine::WaitSeconds{delay}; }
+//   }
+//   StartRoutine(Blink(0.5f));
+#pragma once
+#include <coroutine>
+#include <exception>
+#include <utility>
+
+namespace engine {
+
+class Component;
+struct RoutineRunner;
+
+enum class WaitKind { None, NextFrame, GameTime, UnscaledTime, EndOfFrame };
+
+class Routine {
+ public:
+  struct promise_type {
+    RoutineRunner* runner = nullptr;
+    std::coroutine_handle<> continuation;
+    std::exception_ptr error;
+
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+      bool await_ready() noexcept { return false; }
+      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : h_(h) {}
+  Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) { Reset(); h_ = std::exchange(o.h_, {}); }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() { Reset(); }
+
+  bool valid() const { return static_cast<bool>(h_); }
+  Handle handle() const { return h_; }
+  Handle Release() { return std::exchange(h_, {}); }
+
+  // Awaiting a routine runs it at once until its first wait; the awaiting routine goes on when it ends.
+  bool await_ready() const noexcept { return !h_ || h_.done(); }
+  std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+  void await_resume();
+
+ private:
+  void Reset() {
+    if (h_) { h_.destroy(); h_ = {}; }
+  }
+  Handle h_;
+};
+
+// Waits. Each resumes no earlier than the next frame, except WaitEndOfFrame (this frame's end).
+struct WaitSeconds {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept;
+  void await_resume() const noexcept {}
+};
+struct WaitSecondsUnscaled {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept;
+  void await_resume() const noexcept {}
+};
+struct WaitNextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept;
+  void await_resume() const noexcept {}
+};
+struct WaitEndOfFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept;
+  void await_resume() const noexcept {}
+};
+
+// Handle of a started routine, for stopping it alone.
+struct RoutineId {
+  unsigned long long value = 0;
+  explicit operator bool() const { return value != 0; }
+};
+
+}  // namespace engine

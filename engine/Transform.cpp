@@ -1,0 +1,237 @@
+// Transform hierarchy with cached world matrices.
+#include "engine/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace engine {
+
+void Transform::MarkDirty() {
+  if (dirty_) return;  // everything below is dirty already
+  dirty_ = true;
+  if (tracked_ && world()) world()->OnTransformMoved(this);
+  for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::Recompute() const {
+  if (!dirty_) return;
+  Matrix4 local = glm::translate(Matrix4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                  glm::scale(Matrix4(1.f), localScale_);
+  if (parent_) {
+    parent_->Recompute();
+    world_ = parent_->world_ * local;
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+  }
+  dirty_ = false;
+}
+
+void Transform::SetLocalPosition(const Vector3& p) {
+  localPosition_ = p;
+  MarkDirtyForce();
+}
+
+void Transform::SetLocalRotation(const Quaternion& r) {
+  localRotation_ = r;
+  MarkDirtyForce();
+}
+
+void Transform::SetLocalScale(const Vector3& s) {
+  localScale_ = s;
+  MarkDirtyForce();
+}
+
+void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& r) {
+  localPosition_ = p;
+  localRotation_ = r;
+  MarkDirtyForce();
+}
+
+void Transform::MarkDirtyForce() {
+  // A change here must reach the moved-colliders list even when this transform was dirty already
+  // (its descendants may have been recomputed since through another path).
+  if (!dirty_) {
+    MarkDirty();
+    return;
+  }
+  if (tracked_ && world()) world()->OnTransformMoved(this);
+  for (Transform* c : children_) c->MarkDirty();
+}
+
+Vector3 Transform::position() const {
+  Recompute();
+  return Vector3(world_[3]);
+}
+
+Quaternion Transform::rotation() const {
+  Recompute();
+  return worldRotation_;
+}
+
+const Matrix4& Transform::localToWorldMatrix() const {
+  Recompute();
+  return world_;
+}
+
+Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+void Transform::SetPosition(const Vector3& p) {
+  if (parent_)
+    SetLocalPosition(Vector3(glm::inverse(parent_->localToWorldMatrix()) * Vector4(p, 1.f)));
+  else
+    SetLocalPosition(p);
+}
+
+void Transform::SetRotation(const Quaternion& r) {
+  if (parent_)
+    SetLocalRotation(glm::normalize(glm::inverse(parent_->rotation()) * r));
+  else
+    SetLocalRotation(r);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
+  if (parent_) {
+    localPosition_ = Vector3(glm::inverse(parent_->localToWorldMatrix()) * Vector4(p, 1.f));
+    localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * r);
+  } else {
+    localPosition_ = p;
+    localRotation_ = r;
+  }
+  MarkDirtyForce();
+}
+
+Vector3 Transform::lossyScale() const {
+  Vector3 s = localScale_;
+  for (Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+  return s;
+}
+
+void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
+  Vector3 d = worldPoint - position();
+  if (SqrMagnitude(d) > 0.f) SetRotation(LookRotation(d, worldUp));
+}
+
+Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1.f)); }
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+  return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(p, 1.f));
+}
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+Vector3 Transform::TransformVector(const Vector3& v) const { return Vector3(localToWorldMatrix() * Vector4(v, 0.f)); }
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) {
+    if (!world()) return 0;
+    auto& r = world()->roots();
+    auto it = std::find(r.begin(), r.end(), &gameObject());
+    return it == r.end() ? 0 : static_cast<int>(it - r.begin());
+  }
+  auto& s = parent_->children_;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  size_t i = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(s.size())));
+  s.insert(s.begin() + static_cast<std::ptrdiff_t>(i), this);
+}
+
+void Transform::SetAsLastSibling() {
+  if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == ancestor) return true;
+  return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty()) {
+    auto slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    if (part == ".") {
+      next = cur;
+    } else if (part == "..") {
+      next = cur->parent_;
+    } else {
+      for (Transform* c : cur->children_)
+        if (c->gameObject().name == part) { next = c; break; }
+    }
+    if (!next) return nullptr;
+    cur = next;
+    if (slash == std::string_view::npos) break;
+    path = path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(cur);
+}
+
+void Transform::Reparent(Transform* parent) {
+  GameObject& go = gameObject();
+  if (parent_) {
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  } else if (go.isInScene() && world()) {
+    world()->RemoveRoot(&go);
+  }
+  parent_ = parent;
+  if (parent) parent->children_.push_back(this);
+  else if (go.isInScene() && world()) world()->AddRoot(&go);
+  MarkDirtyForce();
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  if (parent && parent->IsChildOf(this)) {
+    log::Error("Cannot make {0} a child of its own descendant {1}", gameObject().name, parent->gameObject().name);
+    return;
+  }
+  GameObject& go = gameObject();
+  if (parent && go.isInScene() && !parent->gameObject().isInScene()) {
+    log::Error("Cannot move the scene object {0} under the template object {1}", go.name, parent->gameObject().name);
+    return;
+  }
+  Vector3 wp{0.f}, ls = localScale_;
+  Quaternion wr{1.f, 0.f, 0.f, 0.f};
+  if (worldPositionStays) {
+    wp = position();
+    wr = rotation();
+    ls = lossyScale();
+  }
+  bool wasActive = go.activeInHierarchy();
+  Reparent(parent);
+  if (worldPositionStays) {
+    Vector3 ps = parent ? parent->lossyScale() : Vector3(1.f);
+    Vector3 s = ls;
+    for (int i = 0; i < 3; ++i) s[i] = ps[i] != 0.f ? ls[i] / ps[i] : ls[i];
+    localScale_ = s;
+    SetPositionAndRotation(wp, wr);
+  }
+  bool parentActive = parent ? parent->gameObject().activeInHierarchy() : true;
+  bool now = go.activeSelf() && parentActive;
+  World* w = world();
+  if (parent && !go.isInScene() && parent->gameObject().isInScene()) {
+    // an inert object placed into the scene comes to life
+    w->SettleActiveTree(go);
+    w->BringToLife(go);
+  } else if (now != wasActive) {
+    w->ActivationChanged(go, now);
+  }
+}
+
+}  // namespace engine

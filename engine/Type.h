@@ -1,0 +1,71 @@
+// Run-time type records: the registered name of a component or asset type, its factory, which
+// lifecycle hooks it overrides, its fields (from its one VisitFields declaration) and the
+// operations it declares callable from content.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/AuthoredCall.h"
+
+namespace engine {
+
+class Component;
+class Asset;
+struct FieldOps;
+
+enum Hook : uint32_t {
+  kHookAwake = 1u << 0,
+  kHookOnEnable = 1u << 1,
+  kHookStart = 1u << 2,
+  kHookUpdate = 1u << 3,
+  kHookFixedUpdate = 1u << 4,
+  kHookLateUpdate = 1u << 5,
+  kHookTrigger = 1u << 6,
+  kHookOnDisable = 1u << 7,
+  kHookOnDestroy = 1u << 8,
+  kHookPause = 1u << 9,
+  kHookFocus = 1u << 10,
+};
+
+struct FieldInfo {
+  std::string name;
+  std::ptrdiff_t offset = 0;
+  const FieldOps* ops = nullptr;
+};
+
+struct CallableInfo {
+  std::string name;
+  std::function<void(Component*, const CallArg&)> invoke;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  uint32_t hooks = 0;
+  bool isComponent = false;
+  bool isAsset = false;
+  std::function<std::unique_ptr<Component>()> createComponent;
+  std::function<std::shared_ptr<Asset>()> createAsset;
+  std::vector<FieldInfo> fields;
+  std::vector<CallableInfo> calls;
+
+  const FieldInfo* FindField(std::string_view n) const;
+  const CallableInfo* FindCall(std::string_view n) const;
+};
+
+// Registered types, filled while the program starts and read-only afterwards.
+class TypeRegistry {
+ public:
+  static void Register(const TypeInfo* info);
+  static const TypeInfo* FindByName(std::string_view name);
+  static const TypeInfo* FindByType(std::type_index type);
+  static std::vector<const TypeInfo*> All();
+};
+
+}  // namespace engine

@@ -1,0 +1,839 @@
+// The world: object registry and handles, lifecycle, cloning, the frame loop and timed routines.
+#include "engine/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/Audio.h"
+#include "engine/Content.h"
+#include "engine/Physics.h"
+#include "engine/Serialize.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- current world
+
+namespace {
+thread_local World* tCurrent = nullptr;
+}
+
+World* World::Current() { return tCurrent; }
+World::Scope::Scope(World& w) : previous_(tCurrent) { tCurrent = &w; }
+World::Scope::~Scope() { tCurrent = previous_; }
+
+World& CurrentWorld() {
+  if (!tCurrent) throw std::logic_error("no current world on this thread");
+  return *tCurrent;
+}
+const Time& GameTime() { return CurrentWorld().time(); }
+
+// ---------------------------------------------------------------- objects and handles
+
+Object::~Object() = default;
+
+void RefBase::Set(const Object* o) {
+  if (!o || !o->world_) { Reset(); return; }
+  world_ = o->world_;
+  slot_ = o->slot_;
+  gen_ = o->generation_;
+}
+
+Object* RefBase::GetObject() const { return world_ ? world_->ResolveSlot(slot_, gen_) : nullptr; }
+
+struct RoutineRunner {
+  Component* owner = nullptr;
+  unsigned long long id = 0;
+  Routine root;
+  std::coroutine_handle<> leaf;
+  WaitKind wait = WaitKind::None;
+  double until = 0;
+  int64_t sinceFrame = 0;
+  bool done = false;
+  bool running = false;
+  bool stopRequested = false;
+};
+
+World::World(std::unique_ptr<Platform> platform, std::shared_ptr<Content> content, int32_t randomSeed)
+    : platform_(std::move(platform)), content_(std::move(content)), random_(randomSeed) {
+  Scope scope(*this);
+  slots_.reserve(1024);
+  slots_.push_back(Slot{});  // slot 0 is never used, so a default handle reads as none
+  templates_ = std::make_unique<TemplateLibrary>(*this);
+  physics_ = std::make_unique<PhysicsScene>(*this);
+  audio_ = std::make_unique<AudioSystem>(*this);
+  for (auto& l : lists_) l.reserve(256);
+}
+
+World::~World() {
+  Scope scope(*this);
+  tearingDown_ = true;
+  playing_ = false;
+  routines_.clear();
+  auto roots = roots_;
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+    if (ResolveSlot((*it)->slot_, (*it)->generation_)) DestroyNow(*it);
+  templates_->Clear();
+  // anything still registered without a parent (inert copies made by tools)
+  for (size_t i = 1; i < slots_.size(); ++i) {
+    auto* go = dynamic_cast<GameObject*>(slots_[i].obj);
+    if (go && !go->transform_.parent_) DeleteTree(go);
+  }
+  routines_.clear();
+  audio_.reset();
+  physics_.reset();
+  templates_.reset();
+}
+
+Content& World::content() {
+  if (!content_) throw AuthoringError("this world was made without content");
+  return *content_;
+}
+TemplateLibrary& World::templates() { return *templates_; }
+PhysicsScene& World::physics() { return *physics_; }
+AudioSystem& World::audio() { return *audio_; }
+
+void World::RegisterObject(Object* o) {
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.push_back(Slot{});
+  }
+  slots_[slot].obj = o;
+  o->world_ = this;
+  o->slot_ = slot;
+  o->generation_ = slots_[slot].gen;
+  o->instanceId_ = nextInstanceId_++;
+  ++liveObjects_;
+}
+
+void World::UnregisterObject(Object* o) {
+  if (o->world_ != this || o->slot_ == 0) return;
+  Slot& s = slots_[o->slot_];
+  if (s.obj != o) return;
+  s.obj = nullptr;
+  ++s.gen;
+  freeSlots_.push_back(o->slot_);
+  o->slot_ = 0;
+  --liveObjects_;
+}
+
+GameObject* World::CreateGameObject(std::string name, Transform* parent) {
+  auto* go = new GameObject();
+  go->name = std::move(name);
+  RegisterObject(go);
+  go->transform_.gameObject_ = go;
+  go->transform_.type_ = &TypeOf<Transform>();
+  RegisterObject(&go->transform_);
+  if (parent) {
+    go->inScene_ = false;
+    go->transform_.Reparent(parent);
+    go->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
+    if (parent->gameObject().inScene_) BringToLife(*go);
+  } else {
+    go->inScene_ = true;
+    AddRoot(go);
+  }
+  return go;
+}
+
+void World::AddRoot(GameObject* go) {
+  if (std::find(roots_.begin(), roots_.end(), go) == roots_.end()) roots_.push_back(go);
+}
+void World::RemoveRoot(GameObject* go) {
+  auto it = std::find(roots_.begin(), roots_.end(), go);
+  if (it != roots_.end()) roots_.erase(it);
+}
+
+GameObject* World::FindObject(std::string_view path) const {
+  auto slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (GameObject* r : roots_) {
+    if (r->name != first) continue;
+    if (slash == std::string_view::npos) return r;
+    if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- components and lifecycle
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name; }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->isLive(); }
+
+void Component::SetEnabled(bool e) {
+  if (enabled_ == e) return;
+  enabled_ = e;
+  if (gameObject_ && world()) world()->ComponentEnabledChanged(*this);
+}
+
+RoutineId Component::StartRoutine(Routine routine) { return world()->StartRoutine(this, std::move(routine)); }
+void Component::StopRoutine(RoutineId id) { if (world()) world()->StopRoutine(this, id); }
+void Component::StopAllRoutines() { if (world()) world()->StopRoutines(this); }
+
+Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeInfo& type) {
+  Component* raw = c.get();
+  raw->gameObject_ = this;
+  raw->type_ = &type;
+  world()->RegisterObject(raw);
+  components_.push_back(std::move(c));
+  if (isLive()) world()->Enable(*raw);
+  return raw;
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+  if (!type.createComponent) throw AuthoringError("type " + type.name + " is not a component");
+  return AttachComponent(type.createComponent(), type);
+}
+
+void World::ComponentEnabledChanged(Component& c) {
+  if (!c.gameObject().isLive()) return;
+  if (c.enabled_)
+    Enable(c);
+  else
+    Disable(c);
+}
+
+void World::List(Component& c) {
+  if (c.listed_) return;
+  c.listed_ = true;
+  uint32_t h = c.type_->hooks;
+  auto add = [&](int i) {
+    c.listIndex_[i] = static_cast<int>(lists_[i].size());
+    lists_[i].push_back(&c);
+  };
+  if (!c.started_) {
+    if (h & kHookStart)
+      add(0);
+    else
+      c.started_ = true;
+  }
+  if (h & kHookUpdate) add(1);
+  if (h & kHookFixedUpdate) add(2);
+  if (h & kHookLateUpdate) add(3);
+}
+
+void World::Unlist(Component& c) {
+  if (!c.listed_) return;
+  c.listed_ = false;
+  for (int i = 0; i < 4; ++i) {
+    int idx = c.listIndex_[i];
+    if (idx >= 0 && static_cast<size_t>(idx) < lists_[i].size() && lists_[i][static_cast<size_t>(idx)] == &c) {
+      lists_[i][static_cast<size_t>(idx)] = nullptr;
+      listsDirty_ = true;
+    }
+    c.listIndex_[i] = -1;
+  }
+}
+
+void World::Enable(Component& c) {
+  GameObject& go = c.gameObject();
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    if (c.type_->hooks & kHookAwake) c.Awake();
+  }
+  if (c.enabled_ && !c.listed_ && go.isLive() && !c.destroyed_) {
+    List(c);
+    if (c.type_->hooks & kHookOnEnable) c.OnEnable();
+  }
+}
+
+void World::Disable(Component& c) {
+  if (!c.listed_) return;
+  Unlist(c);
+  if (c.type_->hooks & kHookOnDisable) c.OnDisable();
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  bool parentActive = transform_.parent_ ? transform_.parent_->gameObject().activeInHierarchy_ : true;
+  bool now = active && parentActive;
+  if (now == activeInHierarchy_) return;
+  world()->ActivationChanged(*this, now);
+}
+
+void World::ActivationChanged(GameObject& root, bool nowActive) {
+  // First settle the flags of the whole subtree, then run the callbacks over a snapshot, so that
+  // callbacks that change the hierarchy cannot corrupt the walk.
+  std::vector<GameObject*> changed;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    bool parentActive = g->transform_.parent_ ? g->transform_.parent_->gameObject().activeInHierarchy_ : true;
+    bool v = g == &root ? nowActive : (g->activeSelf_ && parentActive);
+    if (v == g->activeInHierarchy_) continue;
+    g->activeInHierarchy_ = v;
+    changed.push_back(g);
+    auto& ch = g->transform_.children_;
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  if (!root.inScene_) return;
+  std::vector<RefBase> handles;
+  handles.reserve(changed.size());
+  for (GameObject* g : changed) handles.emplace_back(g);
+  for (auto& h : handles) {
+    auto* g = static_cast<GameObject*>(h.GetObject());
+    if (!g) continue;
+    if (nowActive) {
+      for (size_t i = 0; i < g->components_.size(); ++i) {
+        if (!g->isLive()) break;
+        Enable(*g->components_[i]);
+      }
+    } else {
+      for (size_t i = 0; i < g->components_.size(); ++i) {
+        Component& c = *g->components_[i];
+        if (c.routineCount_ > 0) StopRoutines(&c);
+        Disable(c);
+      }
+    }
+  }
+}
+
+void World::BringToLife(GameObject& root) {
+  std::vector<RefBase> order;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    g->inScene_ = true;
+    order.emplace_back(g);
+    auto& ch = g->transform_.children_;
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  for (auto& h : order) {
+    auto* g = static_cast<GameObject*>(h.GetObject());
+    if (!g || !g->isLive()) continue;
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      if (!g->isLive()) break;
+      Enable(*g->components_[i]);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- destruction
+
+void World::Destroy(Object* o) {
+  if (!o || o->world_ != this || o->slot_ == 0) return;
+  if (dynamic_cast<Transform*>(o)) {
+    log::Error("Destroying the transform component is not permitted; destroy its object instead");
+    return;
+  }
+  if (!playing_ || tearingDown_) {
+    DestroyImmediate(o);
+    return;
+  }
+  if (o->destroyed_) return;
+  o->destroyed_ = true;
+  pendingDestroy_.emplace_back(o);
+}
+
+void World::DestroyImmediate(Object* o) {
+  if (!o || o->world_ != this || o->slot_ == 0) return;
+  if (auto* go = dynamic_cast<GameObject*>(o))
+    DestroyNow(go);
+  else if (auto* c = dynamic_cast<Component*>(o); c && !dynamic_cast<Transform*>(c))
+    DestroyComponentNow(c);
+}
+
+void World::DestroyNow(GameObject* go) {
+  go->destroyed_ = true;
+  std::vector<GameObject*> all;
+  std::vector<GameObject*> stack{go};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    all.push_back(g);
+    for (auto* c : g->transform_.children_) stack.push_back(&c->gameObject());
+  }
+  std::vector<RefBase> handles(all.begin(), all.end());
+  for (auto& h : handles)
+    if (auto* g = static_cast<GameObject*>(h.GetObject())) {
+      g->destroyed_ = true;
+      for (size_t i = 0; i < g->components_.size(); ++i) {
+        Component& c = *g->components_[i];
+        if (c.routineCount_ > 0) StopRoutines(&c);
+        Disable(c);
+      }
+    }
+  for (auto& h : handles)
+    if (auto* g = static_cast<GameObject*>(h.GetObject()))
+      for (size_t i = 0; i < g->components_.size(); ++i) {
+        Component& c = *g->components_[i];
+        c.destroyed_ = true;
+        if (c.awoken_ && (c.type_->hooks & kHookOnDestroy)) c.OnDestroy();
+      }
+  if (!ResolveSlot(go->slot_, go->generation_)) return;
+  if (go->transform_.parent_) {
+    auto& sib = go->transform_.parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &go->transform_), sib.end());
+    go->transform_.parent_->MarkDirty();
+    go->transform_.parent_ = nullptr;
+  } else {
+    RemoveRoot(go);
+  }
+  DeleteTree(go);
+}
+
+void World::DeleteTree(GameObject* go) {
+  for (Transform* c : go->transform_.children_) {
+    c->parent_ = nullptr;
+    DeleteTree(&c->gameObject());
+  }
+  go->transform_.children_.clear();
+  for (auto& c : go->components_) {
+    if (c->routineCount_ > 0) StopRoutines(c.get());
+    Unlist(*c);
+    UnregisterObject(c.get());
+  }
+  if (go->transform_.tracked_ && physics_) physics_->ForgetTransform(&go->transform_);
+  UnregisterObject(&go->transform_);
+  UnregisterObject(go);
+  moved_.erase(std::remove(moved_.begin(), moved_.end(), &go->transform_), moved_.end());
+  delete go;
+}
+
+void World::DestroyComponentNow(Component* c) {
+  GameObject& go = c->gameObject();
+  c->destroyed_ = true;
+  if (c->routineCount_ > 0) StopRoutines(c);
+  Disable(*c);
+  if (c->awoken_ && (c->type_->hooks & kHookOnDestroy)) c->OnDestroy();
+  auto& v = go.components_;
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it->get() == c) {
+      UnregisterObject(c);
+      v.erase(it);
+      return;
+    }
+}
+
+// ---------------------------------------------------------------- cloning
+
+GameObject* World::CloneTree(const GameObject& src, std::vector<std::pair<const Object*, Object*>>& pairs) {
+  auto* go = new GameObject();
+  go->name = src.name;
+  RegisterObject(go);
+  go->transform_.gameObject_ = go;
+  go->transform_.type_ = src.transform_.type_;
+  RegisterObject(&go->transform_);
+  go->inScene_ = false;
+  go->activeSelf_ = src.activeSelf_;
+  go->transform_.localPosition_ = src.transform_.localPosition_;
+  go->transform_.localRotation_ = src.transform_.localRotation_;
+  go->transform_.localScale_ = src.transform_.localScale_;
+  src.cloneTarget_ = go;
+  src.transform_.cloneTarget_ = &go->transform_;
+  go->components_.reserve(src.components_.size());
+  for (auto& c : src.components_) {
+    const TypeInfo& t = *c->type_;
+    if (!t.createComponent)
+      throw AuthoringError("cannot clone a component of an unregistered type (" + std::string(typeid(*c).name()) + ")");
+    auto nc = t.createComponent();
+    Component* raw = nc.get();
+    raw->gameObject_ = go;
+    raw->type_ = &t;
+    raw->enabled_ = c->enabled_;
+    RegisterObject(raw);
+    go->components_.push_back(std::move(nc));
+    c->cloneTarget_ = raw;
+    pairs.emplace_back(c.get(), raw);
+  }
+  go->transform_.children_.reserve(src.transform_.children_.size());
+  for (Transform* ch : src.transform_.children_) {
+    GameObject* cc = CloneTree(ch->gameObject(), pairs);
+    cc->transform_.parent_ = &go->transform_;
+    go->transform_.children_.push_back(&cc->transform_);
+  }
+  pairs.emplace_back(&src, go);
+  return go;
+}
+
+void SettleActive(GameObject& g, bool parentActive) {
+  g.activeInHierarchy_ = g.activeSelf() && parentActive;
+  for (Transform* c : g.transform().children()) SettleActive(c->gameObject(), g.activeInHierarchy_);
+}
+
+void World::SettleActiveTree(GameObject& g) {
+  Transform* p = g.transform_.parent_;
+  SettleActive(g, p ? p->gameObject().activeInHierarchy_ : true);
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+  return InstantiateAt(original, parent, nullptr, nullptr);
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent, const Vector3& position,
+                               const Quaternion& rotation) {
+  return InstantiateAt(original, parent, &position, &rotation);
+}
+
+GameObject* World::CreateDetached(std::string name) {
+  auto* go = new GameObject();
+  go->name = std::move(name);
+  RegisterObject(go);
+  go->transform_.gameObject_ = go;
+  go->transform_.type_ = &TypeOf<Transform>();
+  RegisterObject(&go->transform_);
+  go->inScene_ = false;
+  return go;
+}
+
+GameObject* World::CloneDetached(const GameObject& original) {
+  return InstantiateAt(original, nullptr, nullptr, nullptr, true);
+}
+
+GameObject* World::InstantiateAt(const GameObject& original, Transform* parent, const Vector3* position,
+                                 const Quaternion* rotation, bool detached) {
+  std::vector<std::pair<const Object*, Object*>>& pairs = clonePairs_;
+  pairs.clear();
+  GameObject* clone = nullptr;
+  try {
+    clone = CloneTree(original, pairs);
+    CloneContext ctx;
+    for (auto& [s, d] : pairs) {
+      auto* sc = dynamic_cast<const Component*>(s);
+      if (!sc) continue;
+      CopyFields(sc->type_->fields, static_cast<Component*>(d), static_cast<const Component*>(sc), ctx);
+    }
+  } catch (...) {
+    for (auto& [s, d] : pairs) s->cloneTarget_ = nullptr;
+    if (clone) DeleteTree(clone);
+    throw;
+  }
+  for (auto& [s, d] : pairs) {
+    s->cloneTarget_ = nullptr;
+    if (auto* sc = dynamic_cast<const Component*>(s)) sc->gameObject().transform_.cloneTarget_ = nullptr;
+  }
+  if (parent) {
+    clone->transform_.parent_ = parent;
+    parent->children_.push_back(&clone->transform_);
+    SettleActive(*clone, parent->gameObject().activeInHierarchy_);
+  } else {
+    SettleActive(*clone, true);
+  }
+  clone->transform_.MarkDirty();
+  if (position) clone->transform_.SetPositionAndRotation(*position, *rotation);
+  if (detached) return clone;
+  if (!parent) {
+    AddRoot(clone);
+    BringToLife(*clone);
+  } else if (parent->gameObject().inScene_) {
+    BringToLife(*clone);
+  }
+  return clone;
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void World::Step() {
+  float dt = platform_->BeginFrame(input_, time_.targetFrameRate);
+  StepWithInput(dt);
+}
+
+void World::Step(float unscaledDt) {
+  platform_->BeginFrame(input_, time_.targetFrameRate);
+  StepWithInput(unscaledDt);
+}
+
+void World::RunFrames(int count) {
+  for (int i = 0; i < count; ++i) Step();
+}
+
+void World::RunSeconds(float seconds) {
+  double end = time_.unscaledTime + seconds - 1e-9;
+  while (time_.unscaledTime < end) Step();
+}
+
+void World::StepWithInput(float unscaledDt) {
+  Scope scope(*this);
+  inFrame_ = true;
+  if (!(unscaledDt >= 0.f)) unscaledDt = 0.f;
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = unscaledDt;
+  time_.unscaledTime += unscaledDt;
+  float scaled = std::min(unscaledDt, time_.maximumDeltaTime) * std::max(0.f, time_.timeScale);
+  // 1-2: fixed steps with their trigger contacts
+  time_.fixedAccumulator += scaled;
+  double fixedStart = time_.fixedTime;
+  if (time_.fixedDeltaTime > 0.f && time_.timeScale > 0.f) {
+    int guard = 0;
+    while (time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime && guard++ < 1000) {
+      time_.fixedAccumulator -= time_.fixedDeltaTime;
+      RunFixedStep();
+    }
+  }
+  (void)fixedStart;
+  time_.deltaTime = scaled;
+  time_.time += scaled;
+  // 3: Start, then Update
+  for (size_t i = 0; i < lists_[0].size(); ++i) {
+    Component* c = lists_[0][i];
+    if (!c) continue;
+    lists_[0][i] = nullptr;
+    c->listIndex_[0] = -1;
+    if (c->started_) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  lists_[0].clear();
+  {
+    size_t n = lists_[1].size();
+    for (size_t i = 0; i < n; ++i)
+      if (Component* c = lists_[1][i]; c && c->started_) c->Update();
+  }
+  // 4: timed routines
+  ResumeRoutines(0);
+  // 5: LateUpdate, audio mix, rendering
+  {
+    size_t n = lists_[3].size();
+    for (size_t i = 0; i < n; ++i)
+      if (Component* c = lists_[3][i]; c && c->started_) c->LateUpdate();
+  }
+  audio_->Mix(unscaledDt);
+  if (renderer) renderer(*this);
+  // 6: end of frame
+  ResumeRoutines(1);
+  for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
+    // the object may have gone with an ancestor already
+    Object* o = pendingDestroy_[i].GetObject();
+    if (!o) continue;
+    if (auto* go = dynamic_cast<GameObject*>(o))
+      DestroyNow(go);
+    else if (auto* c = dynamic_cast<Component*>(o))
+      DestroyComponentNow(c);
+  }
+  pendingDestroy_.clear();
+  input_.backKeyReleased = false;
+  CompactLists();
+  inFrame_ = false;
+}
+
+void World::RunFixedStep() {
+  time_.inFixedStep = true;
+  time_.fixedTime += time_.fixedDeltaTime;
+  float saved = time_.deltaTime;
+  time_.deltaTime = time_.fixedDeltaTime;
+  size_t n = lists_[2].size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = lists_[2][i]; c && c->awoken_) c->FixedUpdate();
+  physics_->Step();
+  time_.deltaTime = saved;
+  time_.inFixedStep = false;
+}
+
+void World::CompactLists() {
+  if (!listsDirty_) return;
+  listsDirty_ = false;
+  for (int l = 1; l < 4; ++l) {
+    auto& v = lists_[l];
+    size_t w = 0;
+    for (size_t r = 0; r < v.size(); ++r) {
+      if (!v[r]) continue;
+      v[r]->listIndex_[l] = static_cast<int>(w);
+      v[w++] = v[r];
+    }
+    v.resize(w);
+  }
+}
+
+void World::OnTransformMoved(Transform* t) {
+  if (t->queued_) return;
+  t->queued_ = true;
+  moved_.push_back(t);
+}
+
+void World::DispatchTrigger(GameObject& target, Collider& other) {
+  if (!target.activeInHierarchy_) return;
+  for (size_t i = 0; i < target.components_.size(); ++i) {
+    Component* c = target.components_[i].get();
+    if ((c->type_->hooks & kHookTrigger) && c->awoken_ && !c->destroyed_) c->OnTriggerEnter(other);
+  }
+}
+
+void World::SetApplicationPaused(bool paused) {
+  Scope scope(*this);
+  for (GameObject* g : FindAllObjects())
+    for (auto& c : g->components_)
+      if ((c->type_->hooks & kHookPause) && c->awoken_) c->OnApplicationPause(paused);
+}
+
+void World::SetApplicationFocus(bool focused) {
+  Scope scope(*this);
+  for (GameObject* g : FindAllObjects())
+    for (auto& c : g->components_)
+      if ((c->type_->hooks & kHookFocus) && c->awoken_) c->OnApplicationFocus(focused);
+}
+
+std::vector<GameObject*> World::FindAllObjects() const {
+  std::vector<GameObject*> out;
+  std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    if (!g->activeInHierarchy_) continue;
+    out.push_back(g);
+    auto& ch = g->transform_.children_;
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  return out;
+}
+
+void World::Quit() {
+  Scope scope(*this);
+  onQuit.Invoke();
+  platform_->RequestQuit();
+}
+
+// ---------------------------------------------------------------- routines
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+  auto& p = h.promise();
+  if (p.continuation) return p.continuation;
+  if (p.runner) p.runner->done = true;
+  return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+  h_.promise().runner = parent.promise().runner;
+  h_.promise().continuation = parent;
+  return h_;
+}
+
+void Routine::await_resume() {
+  if (h_ && h_.promise().error) std::rethrow_exception(h_.promise().error);
+}
+
+static void SetWait(Routine::Handle h, WaitKind kind, float seconds) {
+  RoutineRunner* r = h.promise().runner;
+  if (!r) return;
+  World& w = CurrentWorld();
+  r->leaf = h;
+  r->wait = kind;
+  r->sinceFrame = w.time().frameCount;
+  if (kind == WaitKind::GameTime) r->until = w.time().time + seconds;
+  if (kind == WaitKind::UnscaledTime) r->until = w.time().unscaledTime + seconds;
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept { SetWait(h, WaitKind::GameTime, seconds); }
+void WaitSecondsUnscaled::await_suspend(Routine::Handle h) const noexcept { SetWait(h, WaitKind::UnscaledTime, seconds); }
+void WaitNextFrame::await_suspend(Routine::Handle h) const noexcept { SetWait(h, WaitKind::NextFrame, 0); }
+void WaitEndOfFrame::await_suspend(Routine::Handle h) const noexcept { SetWait(h, WaitKind::EndOfFrame, 0); }
+
+static void ReportRoutineError(RoutineRunner& r) {
+  auto& p = r.root.handle().promise();
+  if (!p.error) return;
+  try {
+    std::rethrow_exception(p.error);
+  } catch (const std::exception& e) {
+    log::ErrorWith(r.owner ? &r.owner->gameObject() : nullptr, std::string("Routine failed: ") + e.what());
+  } catch (...) {
+    log::ErrorWith(r.owner ? &r.owner->gameObject() : nullptr, "Routine failed");
+  }
+  p.error = nullptr;
+}
+
+RoutineId World::StartRoutine(Component* owner, Routine routine) {
+  if (!routine.valid()) return {};
+  if (!owner || owner->destroyed_ || !owner->gameObject().isLive()) {
+    log::Error("Coroutine couldn't be started because the the game object '{0}' is inactive!",
+               owner ? owner->name() : std::string("?"));
+    return {};
+  }
+  Scope scope(*this);
+  auto r = std::make_unique<RoutineRunner>();
+  r->owner = owner;
+  r->id = nextRoutineId_++;
+  r->root = std::move(routine);
+  r->root.handle().promise().runner = r.get();
+  r->leaf = r->root.handle();
+  RoutineRunner* raw = r.get();
+  routines_.push_back(std::move(r));
+  ++owner->routineCount_;
+  raw->running = true;
+  raw->leaf.resume();
+  raw->running = false;
+  RoutineId id{raw->id};
+  if (raw->done || raw->stopRequested) {
+    ReportRoutineError(*raw);
+    raw->done = true;
+    if (raw->owner) --raw->owner->routineCount_;
+    raw->owner = nullptr;
+    raw->root = Routine();
+  }
+  return id;
+}
+
+void World::StopRoutines(Component* owner) {
+  for (auto& r : routines_) {
+    if (r->owner != owner || r->done) continue;
+    if (r->running) {
+      r->stopRequested = true;
+      continue;
+    }
+    r->done = true;
+    --owner->routineCount_;
+    r->owner = nullptr;
+    r->root = Routine();
+  }
+}
+
+void World::StopRoutine(Component* owner, RoutineId id) {
+  for (auto& r : routines_) {
+    if (r->id != id.value || r->owner != owner || r->done) continue;
+    if (r->running) {
+      r->stopRequested = true;
+      return;
+    }
+    r->done = true;
+    --owner->routineCount_;
+    r->owner = nullptr;
+    r->root = Routine();
+  }
+}
+
+void World::ResumeRoutines(int phase) {
+  size_t n = routines_.size();
+  bool anyDone = false;
+  for (size_t i = 0; i < n; ++i) {
+    RoutineRunner* r = routines_[i].get();
+    if (r->done) { anyDone = true; continue; }
+    bool due = false;
+    int64_t f = time_.frameCount;
+    switch (r->wait) {
+      case WaitKind::EndOfFrame: due = phase == 1; break;
+      case WaitKind::NextFrame: due = phase == 0 && f > r->sinceFrame; break;
+      case WaitKind::GameTime: due = phase == 0 && f > r->sinceFrame && time_.time + 1e-9 >= r->until; break;
+      case WaitKind::UnscaledTime:
+        due = phase == 0 && f > r->sinceFrame && time_.unscaledTime + 1e-9 >= r->until;
+        break;
+      case WaitKind::None: due = phase == 0; break;
+    }
+    if (!due) continue;
+    r->wait = WaitKind::None;
+    r->running = true;
+    r->leaf.resume();
+    r->running = false;
+    if (r->done || r->stopRequested) {
+      ReportRoutineError(*r);
+      r->done = true;
+      if (r->owner) --r->owner->routineCount_;
+      r->owner = nullptr;
+      r->root = Routine();
+      anyDone = true;
+    }
+  }
+  if (anyDone) {
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r->done; }),
+                    routines_.end());
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,267 @@
+// One running game: its objects, time, frame loop, trigger detection, input, platform services,
+// global random generator and per-type singletons. There is no process-wide mutable state, so
+// several worlds can run side by side on separate threads; World::Current() is the world of the
+// calling thread (set while a world runs a frame, and by World::Scope).
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class Content;
+class TemplateLibrary;
+class PhysicsScene;
+class Camera;
+struct RoutineRunner;
+class AudioSystem;
+struct ReadContext;
+
+class World {
+ public:
+  explicit World(std::unique_ptr<Platform> platform, std::shared_ptr<Content> content = nullptr,
+                 int32_t randomSeed = 0);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* Current();
+  // Makes a world current on this thread for a scope (tests, set-up code).
+  class Scope {
+   public:
+    explicit Scope(World& w);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    World* previous_;
+  };
+
+  // ---- objects ----
+  GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);
+  // Deep copy of an object hierarchy with all its components. References inside the original's
+  // hierarchy point to the matching parts of the clone; references outside are kept.
+  // The clone keeps the original's local position, rotation and scale under `parent`.
+  GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+  // Same, placed at a world position and rotation.
+  GameObject* Instantiate(const GameObject& original, Transform* parent, const Vector3& position,
+                          const Quaternion& rotation);
+  template <class T>
+  T* Instantiate(const T& original, Transform* parent = nullptr);
+  template <class T>
+  T* Instantiate(const T& original, Transform* parent, const Vector3& position, const Quaternion& rotation);
+  template <class T>
+  T* MatchClone(const T& original, GameObject* clone);
+
+  // An object outside the scene (nothing in it comes to life until it is placed in the scene).
+  GameObject* CreateDetached(std::string name);
+  // A copy outside the scene, without parent.
+  GameObject* CloneDetached(const GameObject& original);
+  // Builds an inert hierarchy from an object's JSON (content loaders).
+  GameObject* BuildInert(const nlohmann::ordered_json& node, ReadContext& ctx);
+
+  // Destruction of an object (with its subtree) or of one component: deferred to the end of the
+  // frame while the world is playing, immediate otherwise.
+  void Destroy(Object* object);
+  void DestroyImmediate(Object* object);
+
+  // Playing (true): the game runs. Not playing: the scene is being edited; destruction is immediate.
+  bool playing() const { return playing_; }
+  void SetPlaying(bool p) { playing_ = p; }
+
+  // ---- frame loop ----
+  // One frame: input, fixed steps with trigger contacts, Start and Update, timed routines,
+  // LateUpdate and rendering, end-of-frame routines and deferred destruction.
+  void Step();               // frame duration from the platform
+  void Step(float unscaledDt);
+  void RunFrames(int count);
+  // Runs frames until `seconds` of unscaled time have passed.
+  void RunSeconds(float seconds);
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  Platform& platform() { return *platform_; }
+  template <class P> P& platformAs() { return static_cast<P&>(*platform_); }
+  Random& random() { return random_; }
+  Logger& logger() { return logger_; }
+  Content& content();
+  bool hasContent() const { return static_cast<bool>(content_); }
+  std::shared_ptr<Content> sharedContent() const { return content_; }
+  TemplateLibrary& templates();
+  PhysicsScene& physics();
+  AudioSystem& audio();
+
+  // Per-type singleton slot (the registered instance of T in this world, or null).
+  template <class T>
+  T*& Singleton() {
+    return reinterpret_cast<T*&>(singletons_[std::type_index(typeid(T))]);
+  }
+  // Arbitrary per-world services owned by the world (the static state of the toolkit's classes).
+  template <class T>
+  T& Service() {
+    auto& p = services_[std::type_index(typeid(T))];
+    if (!p) p = std::shared_ptr<void>(new T(), [](void* v) { delete static_cast<T*>(v); });
+    return *static_cast<T*>(p.get());
+  }
+
+  // ---- scene queries (hierarchy order) ----
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  template <class T> T* FindFirst(bool includeInactive = false) const;
+  template <class T> std::vector<T*> FindAll(bool includeInactive = false) const;
+  GameObject* FindObject(std::string_view path) const;  // "Root/Child/..."
+
+  Camera* mainCamera() const { return mainCamera_; }
+  void SetMainCamera(Camera* c) { mainCamera_ = c; }
+
+  // ---- application events ----
+  void SetApplicationPaused(bool paused);
+  void SetApplicationFocus(bool focused);
+  Event<> onQuit;  // raised by Quit(), before the platform is asked to quit
+  void Quit();
+
+  // Called once per frame after LateUpdate (the window backend draws here).
+  std::function<void(World&)> renderer;
+
+  // Scene loading (content/scenes/*.json): builds everything, then brings it to life; a content
+  // error throws AuthoringError naming the file and place and leaves nothing behind.
+  std::vector<GameObject*> LoadScene(std::string_view path);
+
+  // Live objects and components (for leak checks between levels).
+  size_t liveObjectCount() const { return liveObjects_; }
+  size_t routineCount() const { return routines_.size(); }
+
+  // ---- used by the engine's own parts ----
+  void RegisterObject(Object* o);
+  Object* ResolveSlot(uint32_t slot, uint32_t gen) const {
+    return slot < slots_.size() && slots_[slot].gen == gen ? slots_[slot].obj : nullptr;
+  }
+  void OnTransformMoved(Transform* t);
+  void DispatchTrigger(GameObject& target, Collider& other);
+  RoutineId StartRoutine(Component* owner, Routine routine);
+  void StopRoutines(Component* owner);
+  void StopRoutine(Component* owner, RoutineId id);
+  void BringToLife(GameObject& root);  // object just placed in the scene
+  void SettleActiveTree(GameObject& root);  // recompute active-in-hierarchy below, no callbacks
+  void AddRoot(GameObject* go);
+  void RemoveRoot(GameObject* go);
+  void ActivationChanged(GameObject& go, bool nowActive);
+  void ComponentEnabledChanged(Component& c);
+
+ private:
+  friend class GameObject;
+  friend class Transform;
+  struct Slot {
+    Object* obj = nullptr;
+    uint32_t gen = 1;
+  };
+  void UnregisterObject(Object* o);
+  void List(Component& c);
+  void Unlist(Component& c);
+  void Enable(Component& c);   // Awake if needed, OnEnable, lists
+  void Disable(Component& c);  // OnDisable, lists, routines
+  void DestroyNow(GameObject* go);
+  void DestroyComponentNow(Component* c);
+  void DeleteTree(GameObject* go);
+  void CompactLists();
+  void RunFixedStep();
+  void ResumeRoutines(int phase);
+  GameObject* CloneTree(const GameObject& src, std::vector<std::pair<const Object*, Object*>>& pairs);
+  GameObject* InstantiateAt(const GameObject& original, Transform* parent, const Vector3* position,
+                            const Quaternion* rotation, bool detached = false);
+  void StepWithInput(float unscaledDt);
+  std::vector<GameObject*> FindAllObjects() const;
+
+  std::unique_ptr<Platform> platform_;
+  std::shared_ptr<Content> content_;
+  std::unique_ptr<TemplateLibrary> templates_;
+  std::unique_ptr<PhysicsScene> physics_;
+  std::unique_ptr<AudioSystem> audio_;
+  Logger logger_;
+  Time time_;
+  Input input_;
+  Random random_;
+  bool playing_ = true;
+  bool inFrame_ = false;
+  bool tearingDown_ = false;
+
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  int32_t nextInstanceId_ = 1;
+  size_t liveObjects_ = 0;
+
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> lists_[4];  // start, update, fixed, late (null = removed)
+  bool listsDirty_ = false;
+  std::vector<RefBase> pendingDestroy_;
+  std::vector<std::pair<const Object*, Object*>> clonePairs_;
+  std::vector<std::unique_ptr<RoutineRunner>> routines_;
+  unsigned long long nextRoutineId_ = 1;
+  std::vector<Transform*> moved_;
+
+  std::unordered_map<std::type_index, void*> singletons_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  Camera* mainCamera_ = nullptr;
+  World* previousCurrent_ = nullptr;
+  friend class PhysicsScene;
+};
+
+// Shorthands for the current world.
+World& CurrentWorld();  // an error if there is none
+const Time& GameTime();
+
+// ---- template definitions ----
+
+template <class T>
+T* World::Instantiate(const T& original, Transform* parent) {
+  return MatchClone(original, Instantiate(original.gameObject(), parent));
+}
+
+template <class T>
+T* World::Instantiate(const T& original, Transform* parent, const Vector3& position, const Quaternion& rotation) {
+  return MatchClone(original, Instantiate(original.gameObject(), parent, position, rotation));
+}
+
+template <class T>
+T* World::MatchClone(const T& original, GameObject* clone) {
+  if constexpr (std::is_same_v<T, Transform>) {
+    return &clone->transform();
+  } else {
+    // the component at the same index on the clone
+    const auto& sc = original.gameObject().components();
+    for (size_t i = 0; i < sc.size(); ++i)
+      if (sc[i].get() == &original) return static_cast<T*>(clone->components()[i].get());
+    return clone->GetComponent<T>();
+  }
+}
+
+template <class T>
+T* World::FindFirst(bool includeInactive) const {
+  for (GameObject* r : roots_)
+    if (T* c = r->GetComponentInChildren<T>(includeInactive)) return c;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindAll(bool includeInactive) const {
+  std::vector<T*> out;
+  for (GameObject* r : roots_) r->GetComponentsInChildren(out, includeInactive);
+  return out;
+}
+
+}  // namespace engine

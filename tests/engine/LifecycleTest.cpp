@@ -1,0 +1,100 @@
+// Lifecycle order, activation rules, deferred destruction and dead references.
+#include <gtest/gtest.h>
+
+#include "engine/HeadlessPlatform.h"
+#include "engine/Serialize.h"
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* gTrace = nullptr;
+
+class Tracer : public Component {
+ public:
+  std::string tag = "t";
+  void Awake() override { gTrace->push_back(tag + ".Awake"); }
+  void OnEnable() override { gTrace->push_back(tag + ".OnEnable"); }
+  void Start() override { gTrace->push_back(tag + ".Start"); }
+  void Update() override { gTrace->push_back(tag + ".Update"); }
+  void OnDisable() override { gTrace->push_back(tag + ".OnDisable"); }
+  void OnDestroy() override { gTrace->push_back(tag + ".OnDestroy"); }
+  template <class V> void VisitFields(V& v) { v("tag", tag); }
+};
+ENGINE_COMPONENT(Tracer);
+
+struct WorldFixture : ::testing::Test {
+  std::vector<std::string> trace;
+  World world{std::make_unique<HeadlessPlatform>()};
+  World::Scope scope{world};
+  WorldFixture() { gTrace = &trace; }
+  ~WorldFixture() override { gTrace = &trace; }
+};
+
+TEST_F(WorldFixture, HooksRunInFrameOrder) {
+  auto* go = world.CreateGameObject("A");
+  auto* t = go->AddComponent<Tracer>();
+  t->tag = "a";
+  // Awake and OnEnable ran at creation with the default tag
+  EXPECT_EQ(trace, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
+  trace.clear();
+  world.Step();
+  world.Step();
+  EXPECT_EQ(trace, (std::vector<std::string>{"a.Start", "a.Update", "a.Update"}));
+}
+
+TEST_F(WorldFixture, InactiveObjectAwakesOnFirstActivation) {
+  auto* parent = world.CreateGameObject("P");
+  parent->SetActive(false);
+  auto* child = world.CreateGameObject("C", &parent->transform());
+  child->AddComponent<Tracer>();
+  EXPECT_TRUE(trace.empty());
+  EXPECT_FALSE(child->activeInHierarchy());
+  parent->SetActive(true);
+  EXPECT_EQ(trace, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
+  parent->SetActive(false);
+  EXPECT_EQ(trace.back(), "t.OnDisable");
+}
+
+TEST_F(WorldFixture, DestroyIsDeferredAndRefsGoDead) {
+  auto* go = world.CreateGameObject("A");
+  auto* t = go->AddComponent<Tracer>();
+  Ref<Tracer> ref(t);
+  Ref<GameObject> goRef(go);
+  world.Step();
+  trace.clear();
+  world.Destroy(go);
+  EXPECT_TRUE(ref);  // still there until the end of the frame
+  world.Step();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(goRef);
+  EXPECT_EQ(trace, (std::vector<std::string>{"t.Update", "t.OnDisable", "t.OnDestroy"}));
+}
+
+struct Pointer : public Component {
+  Ref<Transform> target;
+  Ref<GameObject> outside;
+  template <class V> void VisitFields(V& v) {
+    v("target", target);
+    v("outside", outside);
+  }
+};
+ENGINE_COMPONENT(Pointer);
+
+TEST_F(WorldFixture, CloneRemapsInsideReferencesAndKeepsOutsideOnes) {
+  auto* outside = world.CreateGameObject("Outside");
+  auto* root = world.CreateGameObject("Root");
+  auto* child = world.CreateGameObject("Child", &root->transform());
+  auto* p = root->AddComponent<Pointer>();
+  p->target = &child->transform();
+  p->outside = outside;
+  auto* clone = world.Instantiate(*root);
+  auto* cp = clone->GetComponent<Pointer>();
+  ASSERT_NE(cp, nullptr);
+  EXPECT_EQ(cp->target.get(), &clone->transform().GetChild(0)->gameObject().transform());
+  EXPECT_NE(cp->target.get(), &child->transform());
+  EXPECT_EQ(cp->outside.get(), outside);
+}
+
+}  // namespace
