@@ -1,6 +1,8 @@
 // PCG32 (XSH-RR), written out so that its state can be saved as plain bytes.
 #include "engine/Random.h"
 
+#include "engine/World.h"
+
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
@@ -18,7 +20,17 @@ Random::Random(int32_t seed) {
   NextU32();
 }
 
+int32_t ClockSeedSource::NextSeed() {
+  Random r(static_cast<int32_t>(static_cast<uint32_t>(seed) + static_cast<uint32_t>(drawn)));
+  drawn = static_cast<int32_t>(static_cast<uint32_t>(drawn) + 1u);
+  return r.Next();
+}
+
 Random Random::FromClock() {
+  if (World* w = World::Current()) {
+    auto& source = w->Service<ClockSeedSource>();
+    if (source.enabled) return Random(source.NextSeed());
+  }
   auto t = std::chrono::high_resolution_clock::now().time_since_epoch().count();
   return Random(static_cast<int32_t>(static_cast<uint64_t>(t) ^ (static_cast<uint64_t>(t) >> 32)));
 }

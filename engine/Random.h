@@ -9,6 +9,8 @@ namespace engine {
 class Random {
  public:
   explicit Random(int32_t seed);
+  // A generator seeded from the clock; inside a world that has a ClockSeedSource enabled, seeded
+  // from that source instead, so that a run which must replay (simulator, bots) stays the same.
   static Random FromClock();
 
   int32_t Next();                     // [0, 2^31 - 1)
@@ -26,6 +28,15 @@ class Random {
   uint32_t NextU32();
   uint64_t state_ = 0;
   uint64_t inc_ = 0;
+};
+
+// Per-world stand-in for the clock as a seed source (World::Service<ClockSeedSource>()).
+struct ClockSeedSource {
+  bool enabled = false;
+  int32_t seed = 0;
+  int32_t drawn = 0;  // seeds handed out so far
+  void Enable(int32_t s) { enabled = true; seed = s; drawn = 0; }
+  int32_t NextSeed();
 };
 
 }  // namespace engine
