@@ -1,0 +1,27 @@
+// Spawner trigger and the end-zone markers.
+#include "game/track/TrackTriggers.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Serialize.h"
+#include "toolkit/services/TemplateSpawner.h"
+
+void SpawnerTrigger::SpawnAll() {
+  if (spawned) return;
+  spawned = true;
+  auto* spawner = GetComponentInParent<Nerak::Toolkit::TemplateSpawner>(true);
+  if (!spawner) {
+    engine::log::ErrorWith(&gameObject(), "SpawnerTrigger " + gameObject().name +
+                                              " has no TemplateSpawner on its object or above it; add one");
+    return;
+  }
+  if (delayBetweenSpawns > 0.f)
+    spawner->RecursiveSpawnWithDelay(delayBetweenSpawns);
+  else
+    spawner->RecursiveSpawn();
+  if (DidSpawn.HasListeners()) DidSpawn.Invoke(this);
+}
+
+ENGINE_COMPONENT(SpawnerTrigger);
+ENGINE_COMPONENT(DidReachEndZoneTrigger);
+ENGINE_COMPONENT(WinZone);

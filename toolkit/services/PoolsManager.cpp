@@ -1,0 +1,217 @@
+// Pools: clones move between used (lent to a caller) and free (parked, inactive).
+#include "toolkit/services/PoolsManager.h"
+
+#include "engine/Serialize.h"
+
+namespace Nerak::Toolkit::Pooling {
+
+namespace {
+
+// Listeners as handles: a listener's reaction may destroy others of the same walk.
+std::vector<engine::Ref<engine::Component>> ListenersOf(engine::GameObject& go) {
+  std::vector<PooledObjectListener*> found = go.GetComponentsInChildren<PooledObjectListener>();
+  std::vector<engine::Ref<engine::Component>> out;
+  out.reserve(found.size());
+  for (PooledObjectListener* l : found)
+    if (auto* c = dynamic_cast<engine::Component*>(l)) out.emplace_back(c);
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- PooledObject
+
+void PooledObject::Use() {
+  used = true;
+  for (auto& h : ListenersOf(gameObject()))
+    if (auto* l = dynamic_cast<PooledObjectListener*>(h.get())) l->OnReset();
+}
+
+void PooledObject::Release() {
+  used = false;
+  for (auto& h : ListenersOf(gameObject()))
+    if (auto* l = dynamic_cast<PooledObjectListener*>(h.get())) l->OnRelease();
+}
+
+void PooledObject::OnDestroy() {
+  if (poolId != -1)
+    engine::log::Warning("Pooled object " + gameObject().name +
+                         "destroyed whereas not ready. You should not destroy a pooled , but use the PoolsManager");
+}
+
+// ---------------------------------------------------------------- static entry points
+
+void PoolsManager::ReleaseObject(engine::GameObject* obj) {
+  if (!obj) return;
+  PooledObject* po = obj->GetComponent<PooledObject>();
+  PoolsManager* manager = Instance();
+  if (po && manager && po->PoolId() != -1) {
+    manager->ReleaseObject(*po);
+    return;
+  }
+  if (engine::World* w = obj->world()) w->Destroy(obj);
+}
+
+void PoolsManager::ReleasePooledObject(PooledObject* pooledObject) {
+  if (!pooledObject) return;
+  PoolsManager* manager = Instance();
+  if (manager && pooledObject->PoolId() != -1) {
+    manager->ReleaseObject(*pooledObject);
+    return;
+  }
+  if (engine::World* w = pooledObject->world()) w->Destroy(&pooledObject->gameObject());
+}
+
+engine::Routine PoolsManager::DelayReleaseObject(engine::GameObject* go, float delay) {
+  return [](engine::Ref<engine::GameObject> target, float d) -> engine::Routine {
+    co_await engine::WaitSeconds{d};
+    if (engine::GameObject* g = target.get()) ReleaseObject(g);
+  }(engine::Ref<engine::GameObject>(go), delay);
+}
+
+void PoolsManager::ReleaseAllPooledChildren(engine::Transform* parent) {
+  if (!parent) return;
+  std::vector<PooledObject*> found = parent->gameObject().GetComponentsInChildren<PooledObject>(true);
+  std::vector<engine::Ref<PooledObject>> all(found.begin(), found.end());
+  for (auto& h : all) {
+    PooledObject* po = h.get();
+    // releasing an outer clone may already have given back the ones inside it
+    if (po && po->Used()) ReleasePooledObject(po);
+  }
+}
+
+// ---------------------------------------------------------------- instance operations
+
+void PoolsManager::AwakeInstance() {
+  pools.clear();
+  if (!quitHooked_) {
+    quitHooked_ = true;
+    world()->onQuit.AddListener([self = engine::Ref<PoolsManager>(this)] {
+      if (PoolsManager* m = self.get()) m->Clear();
+    });
+  }
+  // a copy: preloading must not be disturbed by what the clones do when they are created
+  std::vector<PreloadTemplate> preload = preloadTemplates;
+  for (const PreloadTemplate& entry : preload) {
+    PooledObject* t = entry.template_.get();
+    if (!t) {
+      engine::log::ErrorWith(&gameObject(), "PoolsManager: a preload entry has no template; set it or remove the entry");
+      continue;
+    }
+    GrowPool(GetPoolFromTemplate(*t), *t, entry.preloadCount);
+  }
+}
+
+void PoolsManager::OnDestroyInstance() { Clear(); }
+
+int32_t PoolsManager::GetTemplatePoolId(const PooledObject& template_) const {
+  return template_.gameObject().GetInstanceID();
+}
+
+Pool& PoolsManager::GetPoolFromTemplate(PooledObject& template_) {
+  int32_t key = GetTemplatePoolId(template_);
+  auto it = pools.find(key);
+  if (it == pools.end()) {
+    Pool p;
+    p.id = key;
+    p.template_ = &template_;
+    it = pools.emplace(key, std::move(p)).first;
+  }
+  return it->second;
+}
+
+Pool* PoolsManager::GetPoolId(int32_t poolId) {
+  auto it = pools.find(poolId);
+  return it == pools.end() ? nullptr : &it->second;
+}
+
+PooledObject* PoolsManager::GetObjectFromTemplate(PooledObject& template_, engine::Transform* parent,
+                                                  const engine::Vector3& position, const engine::Quaternion& rotation,
+                                                  bool startActive) {
+  Pool& pool = GetPoolFromTemplate(template_);
+  // a clone destroyed behind the pool's back is dropped rather than handed out
+  while (!pool.freeObjects.empty() && !pool.freeObjects.front()) pool.freeObjects.pop_front();
+  PooledObject* item;
+  if (pool.freeObjects.empty()) {
+    item = InstantiateObjectForPool(pool, template_, parent, startActive);
+  } else {
+    item = pool.freeObjects.front().get();
+    pool.freeObjects.pop_front();
+    pool.usedObjets[item->GetInstanceID()] = item;
+    item->transform().SetParent(parent, false);
+  }
+  item->transform().SetLocalPositionAndRotation(position, rotation);
+  item->gameObject().SetActive(startActive);
+  item->Use();
+  return item;
+}
+
+PooledObject* PoolsManager::InstantiateObjectForPool(Pool& pool, PooledObject& template_, engine::Transform* parent,
+                                                     bool startActive) {
+  engine::GameObject& source = template_.gameObject();
+  // born in the requested state, so that its creation code runs only if it is born active
+  struct ActiveFlag {
+    engine::GameObject& go;
+    bool original;
+    ~ActiveFlag() { if (go.activeSelf() != original) go.SetActive(original); }
+  } restore{source, source.activeSelf()};
+  if (source.activeSelf() != startActive) source.SetActive(startActive);
+  engine::World& w = *world();
+  engine::GameObject* clone = w.Instantiate(source, parent);
+  PooledObject* item = w.MatchClone(template_, clone);
+  item->AddToPool(pool.id);
+  clone->name = source.name + "_" + std::to_string(pool.totalObjectsCount);
+  pool.usedObjets[item->GetInstanceID()] = item;
+  ++pool.totalObjectsCount;
+  return item;
+}
+
+void PoolsManager::GrowPool(Pool& pool, PooledObject& template_, int32_t num) {
+  for (int32_t i = 0; i < num; ++i) {
+    PooledObject* item = InstantiateObjectForPool(pool, template_, poolsContainer.get(), false);
+    ReleaseObject(*item);
+  }
+}
+
+void PoolsManager::ReleaseObject(PooledObject& o) {
+  if (!o.Used()) {
+    engine::log::WarningWith(&o.gameObject(), "Releasing a non used object");
+    return;
+  }
+  Pool* pool = GetPoolId(o.PoolId());
+  if (!pool) {
+    engine::log::WarningWith(&o.gameObject(), "Releasing used object but no pool found");
+    return;
+  }
+  pool->usedObjets.erase(o.GetInstanceID());
+  pool->freeObjects.emplace_back(&o);
+  o.gameObject().SetActive(false);
+  o.transform().SetParent(poolsContainer.get(), false);
+  o.Release();
+}
+
+void PoolsManager::Clear() {
+  engine::World& w = *world();
+  for (auto& [id, pool] : pools) {
+    std::vector<engine::Ref<PooledObject>> all(pool.freeObjects.begin(), pool.freeObjects.end());
+    for (auto& [key, ref] : pool.usedObjets) all.push_back(ref);
+    pool.freeObjects.clear();
+    pool.usedObjets.clear();
+    pool.totalObjectsCount = 0;
+    for (auto& ref : all)
+      if (PooledObject* po = ref.get()) {
+        po->RemoveFromPool();
+        w.Destroy(&po->gameObject());
+      }
+  }
+}
+
+void PoolsManager::SaveCurrentToPreloading() {
+  preloadTemplates.clear();
+  for (auto& [id, pool] : pools) preloadTemplates.push_back(PreloadTemplate{pool.template_, pool.totalObjectsCount});
+}
+
+ENGINE_COMPONENT(PooledObject);
+ENGINE_COMPONENT(PoolsManager);
+
+}  // namespace Nerak::Toolkit::Pooling
