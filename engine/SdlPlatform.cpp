@@ -1,0 +1,196 @@
+// SDL2 window backend.
+#define GL_GLEXT_PROTOTYPES 1
+#include "engine/SdlPlatform.h"
+
+#include <SDL.h>
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "engine/GlRenderer.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace engine {
+
+bool SdlPlatform::DisplayAvailable() {
+  const char* d = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (d && *d) || (w && *w);
+}
+
+SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | (options_.audio ? SDL_INIT_AUDIO : 0)) != 0)
+    throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                             options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    std::string e = SDL_GetError();
+    SDL_Quit();
+    throw std::runtime_error("cannot open a window: " + e);
+  }
+  gl_ = SDL_GL_CreateContext(window_);
+  if (!gl_) {
+    std::string e = SDL_GetError();
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+    throw std::runtime_error("cannot create an OpenGL 3.3 context: " + e);
+  }
+  SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+  renderer_ = std::make_unique<GlRenderer>();
+  if (options_.dataFolder.empty()) {
+    char* p = SDL_GetPrefPath("CulpritDash", "culprit-dash");
+    dataFolder_ = p ? std::filesystem::path(p) : std::filesystem::current_path() / "data";
+    SDL_free(p);
+  } else {
+    dataFolder_ = options_.dataFolder;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dataFolder_, ec);
+  prefs_ = std::make_unique<Preferences>(dataFolder_ / "preferences.json");
+  lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+SdlPlatform::~SdlPlatform() {
+  if (prefs_) prefs_->Save();
+  if (world_) world_->renderer = nullptr;
+  if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
+  renderer_.reset();
+  if (gl_) SDL_GL_DeleteContext(gl_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+float SdlPlatform::BeginFrame(Input& input, int targetFrameRate) {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  float sx = ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.f;
+  float sy = wh > 0 ? static_cast<float>(h) / static_cast<float>(wh) : 1.f;
+  input.screenWidth = w;
+  input.screenHeight = h;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: quitRequested = true; break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          mouseDown_ = true;
+          began_ = true;
+          mousePos_ = Vector2(static_cast<float>(e.button.x) * sx, static_cast<float>(h) - static_cast<float>(e.button.y) * sy);
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+          mouseDown_ = false;
+          ended_ = true;
+          mousePos_ = Vector2(static_cast<float>(e.button.x) * sx, static_cast<float>(h) - static_cast<float>(e.button.y) * sy);
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        mousePos_ = Vector2(static_cast<float>(e.motion.x) * sx, static_cast<float>(h) - static_cast<float>(e.motion.y) * sy);
+        break;
+      case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) backPending_ = true;
+        if (e.key.keysym.sym == SDLK_F1) renderer_->showColliders = !renderer_->showColliders;
+        break;
+      case SDL_WINDOWEVENT:
+        if (world_ && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world_->SetApplicationFocus(false);
+        if (world_ && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world_->SetApplicationFocus(true);
+        break;
+      default: break;
+    }
+  }
+  input.touches.clear();
+  input.backKeyReleased = backPending_;
+  backPending_ = false;
+  if (began_ || mouseDown_ || ended_) {
+    Touch t;
+    t.fingerId = 0;
+    t.position = mousePos_;
+    t.deltaPosition = began_ ? Vector2(0.f) : mousePos_ - lastPos_;
+    if (began_) t.phase = TouchPhase::Began;
+    else if (ended_ && !mouseDown_) t.phase = TouchPhase::Ended;
+    else t.phase = t.deltaPosition == Vector2(0.f) ? TouchPhase::Stationary : TouchPhase::Moved;
+    input.touches.push_back(t);
+    // a press and release within one frame: the release comes next frame
+    if (began_ && !mouseDown_) { ended_ = true; began_ = false; }
+    else { began_ = false; ended_ = false; }
+  }
+  lastPos_ = mousePos_;
+  // frame pacing when vsync does not do it
+  uint64_t freq = SDL_GetPerformanceFrequency();
+  uint64_t now = SDL_GetPerformanceCounter();
+  double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(freq);
+  if (!options_.vsync && targetFrameRate > 0) {
+    double want = 1.0 / targetFrameRate;
+    if (dt < want) {
+      SDL_Delay(static_cast<uint32_t>((want - dt) * 1000.0));
+      now = SDL_GetPerformanceCounter();
+      dt = static_cast<double>(now - lastCounter_) / static_cast<double>(freq);
+    }
+  }
+  lastCounter_ = now;
+  return static_cast<float>(std::clamp(dt, 0.0, 0.25));
+}
+
+bool SdlPlatform::OpenURL(const std::string& url) {
+  // SDL hands the address to the system's handler as one argument; no shell is involved
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    log::Error("The address could not be opened: {0}", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+std::string SdlPlatform::DeviceLanguage() const {
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  std::string out;
+  if (locales && locales[0].language) {
+    out = locales[0].language;
+    if (locales[0].country) out += std::string("-") + locales[0].country;
+  }
+  SDL_free(locales);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+PlatformValue SdlPlatform::Call(const PlatformCall& call) {
+  // phone-only services have no desktop counterpart: say what would have happened
+  log::Info("Platform call {0}", ToString(call));
+  return std::monostate{};
+}
+
+void SdlPlatform::Attach(World& world) {
+  world_ = &world;
+  world.renderer = [this](World& w) {
+    SDL_GL_MakeCurrent(window_, gl_);
+    renderer_->Render(w, w.input().screenWidth, w.input().screenHeight);
+    SDL_GL_SwapWindow(window_);
+  };
+}
+
+bool SdlPlatform::SaveScreenshot(const std::filesystem::path& file) {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  if (w <= 0 || h <= 0) return false;
+  std::vector<unsigned char> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_FRONT);
+  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+  stbi_flip_vertically_on_write(1);
+  return stbi_write_png(file.c_str(), w, h, 3, px.data(), w * 3) != 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+// SDL2 backend: a real window with the GL renderer, the mouse (or a touch screen) as the one
+// finger, Escape as the back key, SDL's preference path as the private data folder, the system URL
+// handler, the preferred locales, and the audio device fed from the world's mix. Phone-only calls
+// (vibrator, rotation setting, taptic plug-in) are recorded and logged.
+#pragma once
+#include <memory>
+
+#include "engine/Platform.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class World;
+class GlRenderer;
+
+struct SdlOptions {
+  int width = 540;   // window size in pixels (a phone's portrait shape)
+  int height = 960;
+  std::string title = "Culprit Dash";
+  std::filesystem::path dataFolder;  // empty: SDL's per-user preference folder
+  bool audio = true;
+  bool vsync = true;
+};
+
+class SdlPlatform final : public Platform {
+ public:
+  // Throws std::runtime_error when no window can be opened (no display).
+  explicit SdlPlatform(SdlOptions options = {});
+  ~SdlPlatform() override;
+  static bool DisplayAvailable();
+
+  std::string Name() const override { return "sdl"; }
+  RuntimePlatform runtimePlatform() const override { return RuntimePlatform::LinuxPlayer; }
+  float BeginFrame(Input& input, int targetFrameRate) override;
+  const std::filesystem::path& DataFolder() const override { return dataFolder_; }
+  Preferences& Prefs() override { return *prefs_; }
+  bool OpenURL(const std::string& url) override;
+  std::string DeviceLanguage() const override;
+  PlatformValue Call(const PlatformCall& call) override;
+
+  // Draws the world with the GL renderer and presents the frame; installed as world.renderer.
+  void Attach(World& world);
+  // Saves a screenshot of the last presented frame as PNG.
+  bool SaveScreenshot(const std::filesystem::path& file);
+
+ private:
+  SdlOptions options_;
+  SDL_Window* window_ = nullptr;
+  void* gl_ = nullptr;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::filesystem::path dataFolder_;
+  std::unique_ptr<Preferences> prefs_;
+  uint64_t lastCounter_ = 0;
+  bool mouseDown_ = false;
+  bool began_ = false;
+  bool ended_ = false;
+  Vector2 mousePos_{0.f};
+  Vector2 lastPos_{0.f};
+  bool backPending_ = false;
+  uint32_t audioDevice_ = 0;
+  World* world_ = nullptr;
+};
+
+}  // namespace engine
