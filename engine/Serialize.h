@@ -360,12 +360,15 @@ bool ConvertCallArg(const CallArg& arg, std::decay_t<A>& out);
 template <class T>
 struct CallsBuilder {
   std::vector<CallableInfo>* out;
-  template <class R>
-  void operator()(const char* name, R (T::*fn)()) {
+  // Operations may be declared by a base of T (&T::Op then names the base's member).
+  template <class B, class R>
+    requires std::is_base_of_v<B, T>
+  void operator()(const char* name, R (B::*fn)()) {
     out->push_back({name, [fn](Component* c, const CallArg&) { (static_cast<T*>(c)->*fn)(); }});
   }
-  template <class R, class A>
-  void operator()(const char* name, R (T::*fn)(A)) {
+  template <class B, class R, class A>
+    requires std::is_base_of_v<B, T>
+  void operator()(const char* name, R (B::*fn)(A)) {
     std::string n = name;
     out->push_back({name, [fn, n](Component* c, const CallArg& arg) {
                       std::decay_t<A> v{};
