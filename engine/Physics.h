@@ -13,6 +13,18 @@ namespace engine {
 class World;
 class Rigidbody;
 
+// A collider's shape in world space: an oriented box, or a sphere swept along a segment (a sphere
+// is a capsule whose segment has no length).
+struct ColliderShape {
+  enum class Kind { Box, Round };
+  Kind kind = Kind::Round;
+  Vector3 center{0.f};
+  Vector3 axes[3] = {Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)};  // box: unit axes
+  Vector3 halfExtents{0.f};                                                 // box: along axes
+  Vector3 p0{0.f}, p1{0.f};                                                 // round: segment
+  float radius = 0.f;                                                       // round
+};
+
 class Collider : public Component {
  public:
   bool isTrigger = false;
@@ -22,9 +34,13 @@ class Collider : public Component {
   struct Bounds {
     Vector3 min{0.f}, max{0.f};
   };
-  virtual Bounds ComputeBounds() const = 0;
+  virtual Bounds ComputeBounds() const;
+  // The shape placed by the object's transform (with its lossy, possibly mirrored, scale).
+  virtual ColliderShape WorldShape() const = 0;
   // The body this collider moves with (on its object or an ancestor), or null for a static one.
   Rigidbody* attachedRigidbody() const;
+  // Tells the physics scene that a field of the shape changed without the object moving.
+  void ShapeChanged();
 
   void OnEnable() override;
   void OnDisable() override;
@@ -41,7 +57,7 @@ class Collider : public Component {
 class BoxCollider : public Collider {
  public:
   Vector3 size{1.f};
-  Bounds ComputeBounds() const override;
+  ColliderShape WorldShape() const override;
   template <class V> void VisitFields(V& v) {
     Collider::VisitFields(v);
     v("size", size);
@@ -51,7 +67,7 @@ class BoxCollider : public Collider {
 class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
-  Bounds ComputeBounds() const override;
+  ColliderShape WorldShape() const override;
   template <class V> void VisitFields(V& v) {
     Collider::VisitFields(v);
     v("radius", radius);
@@ -62,8 +78,8 @@ class CapsuleCollider : public Collider {
  public:
   float radius = 0.5f;
   float height = 2.f;
-  int direction = 1;  // 0 = X, 1 = Y, 2 = Z axis
-  Bounds ComputeBounds() const override;
+  int direction = 1;  // 0 = X, 1 = Y, 2 = Z axis (other values count as Y)
+  ColliderShape WorldShape() const override;
   template <class V> void VisitFields(V& v) {
     Collider::VisitFields(v);
     v("radius", radius);
@@ -72,7 +88,8 @@ class CapsuleCollider : public Collider {
   }
 };
 
-// Marks an object that moves by itself (the player); kinematic: moved by code, not simulated.
+// Marks an object that moves by itself (the player); kinematic: moved by code, not simulated, so
+// isKinematic and useGravity are kept for authored data but no body is ever pushed or pulled.
 class Rigidbody : public Component {
  public:
   bool isKinematic = true;
@@ -85,17 +102,39 @@ class Rigidbody : public Component {
   void OnDisable() override;
 };
 
+// Overlap test of two shapes (touching counts).
+bool ShapesOverlap(const ColliderShape& a, const ColliderShape& b);
+Collider::Bounds BoundsOf(const ColliderShape& s);
+
 class PhysicsScene {
  public:
   explicit PhysicsScene(World& world);
   ~PhysicsScene();
+  PhysicsScene(const PhysicsScene&) = delete;
+  PhysicsScene& operator=(const PhysicsScene&) = delete;
+
   void Register(Collider* c);
   void Unregister(Collider* c);
   void BodyChanged(GameObject& go);  // a body was added or removed on this object
+  void BodyRemoved(Rigidbody& body);  // the body is leaving (disabled, deactivated or destroyed)
   void ForgetTransform(Transform* t);
+  void ShapeChanged(Collider* c);
   // Detects the overlaps that began since the last step and dispatches OnTriggerEnter.
   void Step();
   size_t colliderCount() const;
+
+  // Overlaps that have begun and not yet ended.
+  size_t overlapCount() const;
+  // Shape tests run in the last step (what the broad phase let through).
+  size_t narrowTestsLastStep() const;
+
+  // Edge of the cells of the static colliders' grid, in metres (set before colliders register).
+  void SetCellSize(float metres);
+  float cellSize() const;
+
+  // Moved transforms are always brought up to date at the start of each step, which is the only
+  // point where contacts are looked for; the setting is kept for code that chooses it.
+  bool autoSyncTransforms = false;
 
  private:
   struct Impl;
