@@ -1,0 +1,90 @@
+// culprit-dash window: the main scene in a real window. Until the screens exist, the first tap
+// plays the main menu's start control (the application controller's Go).
+#include "app/Window.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/Commands.h"
+#include "engine/Content.h"
+#include "engine/SdlPlatform.h"
+#include "engine/Type.h"
+#include "engine/World.h"
+
+namespace cd {
+
+namespace {
+// Finds a component by registered type name and runs one of its callable operations.
+bool CallOperation(engine::World& world, const std::string& type, const std::string& op) {
+  const engine::TypeInfo* t = engine::TypeRegistry::FindByName(type);
+  const engine::CallableInfo* call = t ? t->FindCall(op) : nullptr;
+  if (!call) return false;
+  for (engine::GameObject* root : world.roots())
+    for (engine::Component* c : root->GetComponentsInChildren<engine::Component>(false))
+      if (&c->type() == t) {
+        call->invoke(c, engine::CallArg{});
+        return true;
+      }
+  return false;
+}
+}  // namespace
+
+int RunWindow(const WindowOptions& o) {
+  if (!engine::SdlPlatform::DisplayAvailable()) {
+    std::cerr << "error: no display to open a window on (DISPLAY is not set)\n";
+    return 2;
+  }
+  engine::SdlOptions so;
+  so.width = o.width;
+  so.height = o.height;
+  so.dataFolder = o.dataDir;
+  std::unique_ptr<engine::SdlPlatform> platform;
+  try {
+    platform = std::make_unique<engine::SdlPlatform>(so);
+  } catch (const std::exception& e) {
+    std::cerr << "error: " << e.what() << "\n";
+    return 2;
+  }
+  engine::SdlPlatform* sdl = platform.get();
+  auto content = std::make_shared<engine::Content>(o.content.empty() ? engine::Content::DefaultRoot()
+                                                                      : std::filesystem::path(o.content));
+  engine::World world(std::move(platform), content);
+  sdl->Attach(world);
+  try {
+    world.LoadScene(o.scene);
+  } catch (const engine::AuthoringError& e) {
+    std::cerr << "error: " << e.what() << "\n";
+    return 1;
+  }
+  bool started = false;
+  for (int frame = 0; !sdl->quitRequested && (o.frames <= 0 || frame < o.frames); ++frame) {
+    world.Step();
+    if (!started && !world.input().touches.empty() && world.input().touches[0].phase == engine::TouchPhase::Began) {
+      engine::World::Scope scope(world);
+      started = CallOperation(world, "AppController", "Go");
+    }
+  }
+  if (!o.screenshot.empty() && !sdl->SaveScreenshot(o.screenshot)) {
+    std::cerr << "error: the screenshot could not be written to " << o.screenshot << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+namespace {
+const bool registered = AddCommand([](CLI::App& app) {
+  auto o = std::make_shared<WindowOptions>();
+  auto* cmd = app.add_subcommand("window", "Play the game in a window (mouse = finger, Escape = back, F1 = colliders)");
+  cmd->add_option("--content", o->content, "Content folder");
+  cmd->add_option("--data-dir", o->dataDir, "Private data folder (save file, preferences)");
+  cmd->add_option("--scene", o->scene, "Scene to load, relative to the content folder");
+  cmd->add_option("--frames", o->frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  cmd->add_option("--screenshot", o->screenshot, "Write the last frame to this PNG file");
+  cmd->add_option("--width", o->width, "Window width")->check(CLI::Range(64, 8192));
+  cmd->add_option("--height", o->height, "Window height")->check(CLI::Range(64, 8192));
+  cmd->callback([o] { SetResult(RunWindow(*o)); });
+});
+}  // namespace
+
+}  // namespace cd
