@@ -1,0 +1,484 @@
+// Animator parameters, state choice and clip playback.
+#include "engine/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Serialize.h"
+#include "engine/World.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- named enums in content
+
+namespace {
+
+template <class E>
+struct EnumName {
+  E value;
+  const char* name;
+};
+
+constexpr EnumName<AnimatorControllerParameterType> kParameterTypes[] = {
+    {AnimatorControllerParameterType::Float, "Float"},
+    {AnimatorControllerParameterType::Int, "Int"},
+    {AnimatorControllerParameterType::Bool, "Bool"},
+    {AnimatorControllerParameterType::Trigger, "Trigger"},
+};
+constexpr EnumName<AnimatorConditionMode> kConditionModes[] = {
+    {AnimatorConditionMode::If, "If"},           {AnimatorConditionMode::IfNot, "IfNot"},
+    {AnimatorConditionMode::Greater, "Greater"}, {AnimatorConditionMode::Less, "Less"},
+    {AnimatorConditionMode::Equals, "Equals"},   {AnimatorConditionMode::NotEqual, "NotEqual"},
+};
+constexpr EnumName<AnimatorUpdateMode> kUpdateModes[] = {
+    {AnimatorUpdateMode::Normal, "Normal"},
+    {AnimatorUpdateMode::AnimatePhysics, "AnimatePhysics"},
+    {AnimatorUpdateMode::UnscaledTime, "UnscaledTime"},
+};
+constexpr EnumName<AnimatedProperty> kProperties[] = {
+    {AnimatedProperty::PositionX, "localPosition.x"}, {AnimatedProperty::PositionY, "localPosition.y"},
+    {AnimatedProperty::PositionZ, "localPosition.z"}, {AnimatedProperty::EulerX, "localEulerAngles.x"},
+    {AnimatedProperty::EulerY, "localEulerAngles.y"}, {AnimatedProperty::EulerZ, "localEulerAngles.z"},
+    {AnimatedProperty::ScaleX, "localScale.x"},       {AnimatedProperty::ScaleY, "localScale.y"},
+    {AnimatedProperty::ScaleZ, "localScale.z"},       {AnimatedProperty::Active, "active"},
+};
+
+template <class E, size_t N>
+void ReadNamed(E& d, const Json& j, ReadContext& ctx, const EnumName<E> (&names)[N], const char* what) {
+  std::string known;
+  for (auto& n : names) known += (known.empty() ? "" : ", ") + std::string(n.name);
+  if (!j.is_string()) ctx.Fail(std::string("expected ") + what + " (" + known + "), found " + JsonKind(j));
+  std::string s = j.get<std::string>();
+  for (auto& n : names)
+    if (s == n.name) {
+      d = n.value;
+      return;
+    }
+  ctx.Fail("unknown " + std::string(what) + " \"" + s + "\" (" + known + ")");
+}
+
+template <class E, size_t N>
+void WriteNamed(const E& s, Json& j, const EnumName<E> (&names)[N]) {
+  for (auto& n : names)
+    if (n.value == s) {
+      j = n.name;
+      return;
+    }
+  j = static_cast<int>(s);
+}
+
+}  // namespace
+
+void FieldTraits<AnimatorControllerParameterType, void>::Read(AnimatorControllerParameterType& d, const Json& j,
+                                                              ReadContext& ctx) {
+  ReadNamed(d, j, ctx, kParameterTypes, "parameter type");
+}
+void FieldTraits<AnimatorControllerParameterType, void>::Write(const AnimatorControllerParameterType& s, Json& j,
+                                                               const WriteContext&) {
+  WriteNamed(s, j, kParameterTypes);
+}
+void FieldTraits<AnimatorConditionMode, void>::Read(AnimatorConditionMode& d, const Json& j, ReadContext& ctx) {
+  ReadNamed(d, j, ctx, kConditionModes, "condition mode");
+}
+void FieldTraits<AnimatorConditionMode, void>::Write(const AnimatorConditionMode& s, Json& j, const WriteContext&) {
+  WriteNamed(s, j, kConditionModes);
+}
+void FieldTraits<AnimatorUpdateMode, void>::Read(AnimatorUpdateMode& d, const Json& j, ReadContext& ctx) {
+  ReadNamed(d, j, ctx, kUpdateModes, "update mode");
+}
+void FieldTraits<AnimatorUpdateMode, void>::Write(const AnimatorUpdateMode& s, Json& j, const WriteContext&) {
+  WriteNamed(s, j, kUpdateModes);
+}
+void FieldTraits<AnimatedProperty, void>::Read(AnimatedProperty& d, const Json& j, ReadContext& ctx) {
+  ReadNamed(d, j, ctx, kProperties, "animated property");
+}
+void FieldTraits<AnimatedProperty, void>::Write(const AnimatedProperty& s, Json& j, const WriteContext&) {
+  WriteNamed(s, j, kProperties);
+}
+
+// ---------------------------------------------------------------- parameters
+
+int32_t Animator::StringToHash(std::string_view name) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char ch : name) {
+    crc ^= ch;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return static_cast<int32_t>(~crc);
+}
+
+void Animator::Sync() const {
+  if (values_.size() == parameters_.size()) return;
+  // parameters read from content or copied by cloning: hashes and values from their definitions
+  values_.resize(parameters_.size());
+  for (size_t i = 0; i < parameters_.size(); ++i) {
+    auto& p = parameters_[i];
+    p.nameHash = StringToHash(p.name);
+    values_[i] = Value{p.defaultFloat, p.defaultInt, p.defaultBool};
+  }
+}
+
+const std::vector<AnimatorControllerParameter>& Animator::parameters() const {
+  Sync();
+  return parameters_;
+}
+
+void Animator::AddParameter(const std::string& name, AnimatorControllerParameterType type, float defaultValue) {
+  Sync();
+  for (auto& p : parameters_)
+    if (p.name == name) return;
+  AnimatorControllerParameter p;
+  p.name = name;
+  p.type = type;
+  p.defaultFloat = defaultValue;
+  p.defaultInt = TruncToInt(defaultValue);
+  p.defaultBool = defaultValue != 0.f;
+  p.nameHash = StringToHash(name);
+  parameters_.push_back(p);
+  values_.push_back(Value{p.defaultFloat, p.defaultInt, p.defaultBool});
+}
+
+int Animator::Find(std::string_view name, AnimatorControllerParameterType type) const {
+  Sync();
+  for (size_t i = 0; i < parameters_.size(); ++i)
+    if (parameters_[i].type == type && parameters_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+int Animator::FindId(int32_t id, AnimatorControllerParameterType type) const {
+  Sync();
+  for (size_t i = 0; i < parameters_.size(); ++i)
+    if (parameters_[i].type == type && parameters_[i].nameHash == id) return static_cast<int>(i);
+  return -1;
+}
+
+void Animator::Unknown(std::string_view name) {
+  for (auto& n : unknownParameters_)
+    if (n == name) return;
+  unknownParameters_.emplace_back(name);
+}
+
+void Animator::UnknownId(int32_t id) { Unknown("#" + std::to_string(id)); }
+
+void Animator::ResetToDefaults() {
+  Sync();
+  for (size_t i = 0; i < parameters_.size(); ++i) {
+    auto& p = parameters_[i];
+    values_[i] = Value{p.defaultFloat, p.defaultInt, p.defaultBool};
+  }
+}
+
+#define ENGINE_ANIMATOR_SET(Method, Arg, Kind, Slot)                         \
+  void Animator::Method(std::string_view name, Arg value) {                  \
+    int i = Find(name, AnimatorControllerParameterType::Kind);               \
+    if (i < 0) return Unknown(name);                                         \
+    values_[static_cast<size_t>(i)].Slot = value;                            \
+  }                                                                          \
+  void Animator::Method(int32_t id, Arg value) {                             \
+    int i = FindId(id, AnimatorControllerParameterType::Kind);               \
+    if (i < 0) return UnknownId(id);                                         \
+    values_[static_cast<size_t>(i)].Slot = value;                            \
+  }
+#define ENGINE_ANIMATOR_GET(Method, Ret, Kind, Slot)                         \
+  Ret Animator::Method(std::string_view name) const {                        \
+    int i = Find(name, AnimatorControllerParameterType::Kind);               \
+    return i < 0 ? Ret{} : values_[static_cast<size_t>(i)].Slot;             \
+  }                                                                          \
+  Ret Animator::Method(int32_t id) const {                                   \
+    int i = FindId(id, AnimatorControllerParameterType::Kind);               \
+    return i < 0 ? Ret{} : values_[static_cast<size_t>(i)].Slot;             \
+  }
+ENGINE_ANIMATOR_SET(SetBool, bool, Bool, b)
+ENGINE_ANIMATOR_GET(GetBool, bool, Bool, b)
+ENGINE_ANIMATOR_SET(SetFloat, float, Float, f)
+ENGINE_ANIMATOR_GET(GetFloat, float, Float, f)
+ENGINE_ANIMATOR_SET(SetInteger, int, Int, i)
+ENGINE_ANIMATOR_GET(GetInteger, int, Int, i)
+#undef ENGINE_ANIMATOR_SET
+#undef ENGINE_ANIMATOR_GET
+
+void Animator::SetTrigger(std::string_view name) {
+  int i = Find(name, AnimatorControllerParameterType::Trigger);
+  if (i < 0) return Unknown(name);
+  values_[static_cast<size_t>(i)].b = true;
+}
+void Animator::SetTrigger(int32_t id) {
+  int i = FindId(id, AnimatorControllerParameterType::Trigger);
+  if (i < 0) return UnknownId(id);
+  values_[static_cast<size_t>(i)].b = true;
+}
+void Animator::ResetTrigger(std::string_view name) {
+  int i = Find(name, AnimatorControllerParameterType::Trigger);
+  if (i < 0) return Unknown(name);
+  values_[static_cast<size_t>(i)].b = false;
+}
+void Animator::ResetTrigger(int32_t id) {
+  int i = FindId(id, AnimatorControllerParameterType::Trigger);
+  if (i < 0) return UnknownId(id);
+  values_[static_cast<size_t>(i)].b = false;
+}
+bool Animator::IsTriggerSet(std::string_view name) const {
+  int i = Find(name, AnimatorControllerParameterType::Trigger);
+  return i >= 0 && values_[static_cast<size_t>(i)].b;
+}
+
+// ---------------------------------------------------------------- states
+
+namespace {
+// The parameter a condition reads, whatever its type; -1 when there is none.
+int FindAny(const std::vector<AnimatorControllerParameter>& ps, std::string_view name) {
+  for (size_t i = 0; i < ps.size(); ++i)
+    if (ps[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+}  // namespace
+
+bool Animator::Holds(const AnimatorState& s) const {
+  for (const AnimatorCondition& c : s.conditions) {
+    int i = FindAny(parameters_, c.parameter);
+    if (i < 0) return false;  // a condition on a parameter that does not exist never holds
+    const auto& p = parameters_[static_cast<size_t>(i)];
+    const Value& v = values_[static_cast<size_t>(i)];
+    double x = 0;
+    switch (p.type) {
+      case AnimatorControllerParameterType::Bool:
+      case AnimatorControllerParameterType::Trigger: x = v.b ? 1 : 0; break;
+      case AnimatorControllerParameterType::Float: x = v.f; break;
+      case AnimatorControllerParameterType::Int: x = v.i; break;
+    }
+    bool ok = false;
+    switch (c.mode) {
+      case AnimatorConditionMode::If: ok = x != 0; break;
+      case AnimatorConditionMode::IfNot: ok = x == 0; break;
+      case AnimatorConditionMode::Greater: ok = x > c.threshold; break;
+      case AnimatorConditionMode::Less: ok = x < c.threshold; break;
+      case AnimatorConditionMode::Equals: ok = x == c.threshold; break;
+      case AnimatorConditionMode::NotEqual: ok = x != c.threshold; break;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool Animator::UsesSetTrigger(const AnimatorState& s) const {
+  for (const AnimatorCondition& c : s.conditions) {
+    int i = FindAny(parameters_, c.parameter);
+    if (i >= 0 && parameters_[static_cast<size_t>(i)].type == AnimatorControllerParameterType::Trigger &&
+        c.mode == AnimatorConditionMode::If && values_[static_cast<size_t>(i)].b)
+      return true;
+  }
+  return false;
+}
+
+void Animator::ConsumeTriggers(const AnimatorState& s) {
+  for (const AnimatorCondition& c : s.conditions) {
+    int i = FindAny(parameters_, c.parameter);
+    if (i >= 0 && parameters_[static_cast<size_t>(i)].type == AnimatorControllerParameterType::Trigger)
+      values_[static_cast<size_t>(i)].b = false;
+  }
+}
+
+const AnimatorState* Animator::currentState() const {
+  return current_ >= 0 && static_cast<size_t>(current_) < states.size() ? &states[static_cast<size_t>(current_)]
+                                                                        : nullptr;
+}
+
+std::string_view Animator::currentStateName() const {
+  const AnimatorState* s = currentState();
+  return s ? std::string_view(s->name) : std::string_view();
+}
+
+void Animator::Play(std::string_view stateName, float normalizedTime) {
+  Sync();
+  for (size_t i = 0; i < states.size(); ++i)
+    if (states[i].name == stateName) {
+      const AnimationClip* clip = states[i].clip.get();
+      float len = clip && clip->length > 0.f ? clip->length : 0.f;
+      float t = std::isfinite(normalizedTime) ? normalizedTime * len : 0.f;
+      Enter(static_cast<int>(i), t);
+      return;
+    }
+  Unknown(std::string("state ") + std::string(stateName));
+}
+
+void Animator::Enter(int index, float time) {
+  current_ = index;
+  stateTime_ = time;
+  endReported_ = false;
+  Rebind();
+}
+
+void Animator::Rebind() {
+  bindings_.clear();
+  unboundPaths_.clear();
+  const AnimatorState* s = currentState();
+  if (!s || !s->clip) return;
+  const auto& channels = s->clip->channels;
+  for (size_t c = 0; c < channels.size(); ++c) {
+    const AnimationChannel& ch = channels[c];
+    Transform* t = ch.path.empty() ? &transform() : transform().Find(ch.path);
+    if (!t) {
+      if (std::find(unboundPaths_.begin(), unboundPaths_.end(), ch.path) == unboundPaths_.end())
+        unboundPaths_.push_back(ch.path);
+      continue;
+    }
+    int p = static_cast<int>(ch.property);
+    int group = p / 3, axis = p % 3;
+    if (ch.property == AnimatedProperty::Active) group = 3, axis = 0;
+    Binding* b = nullptr;
+    for (auto& x : bindings_)
+      if (x.group == group && x.target.GetObject() == t) b = &x;
+    if (!b) {
+      bindings_.push_back(Binding{});
+      b = &bindings_.back();
+      b->target.Set(t);
+      b->group = group;
+      if (group == 1) b->base = t->localEulerAngles();
+    }
+    b->channels[axis] = static_cast<int>(c);
+  }
+}
+
+bool Animator::ClipDone() const {
+  const AnimatorState* s = currentState();
+  if (!s || !s->clip) return true;
+  if (s->clip->loop) return false;
+  return stateTime_ >= s->clip->length;
+}
+
+void Animator::Pose() {
+  const AnimatorState* s = currentState();
+  if (!s || !s->clip) return;
+  const AnimationClip& clip = *s->clip;
+  float t = stateTime_;
+  if (clip.length > 0.f) t = clip.loop ? Repeat(t, clip.length) : std::min(t, clip.length);
+  else t = 0.f;
+  for (size_t i = 0; i < bindings_.size(); ++i) {
+    Binding& b = bindings_[i];
+    auto* tr = static_cast<Transform*>(b.target.GetObject());
+    if (!tr) continue;
+    auto value = [&](int axis, float current) {
+      int c = b.channels[axis];
+      return c < 0 ? current : clip.channels[static_cast<size_t>(c)].curve.Evaluate(t);
+    };
+    switch (b.group) {
+      case 0: {
+        Vector3 v = tr->localPosition();
+        tr->SetLocalPosition({value(0, v.x), value(1, v.y), value(2, v.z)});
+        break;
+      }
+      case 1: tr->SetLocalEulerAngles({value(0, b.base.x), value(1, b.base.y), value(2, b.base.z)}); break;
+      case 2: {
+        Vector3 v = tr->localScale();
+        tr->SetLocalScale({value(0, v.x), value(1, v.y), value(2, v.z)});
+        break;
+      }
+      case 3: {
+        bool active = value(0, tr->gameObject().activeSelf() ? 1.f : 0.f) >= 0.5f;
+        tr->gameObject().SetActive(active);
+        // switching off its own object (or an ancestor) stops the animator here
+        if (!gameObject().activeInHierarchy()) return;
+        break;
+      }
+    }
+  }
+}
+
+void Animator::Evaluate(float dt) {
+  Sync();
+  if (!(dt >= 0.f) || !std::isfinite(dt)) dt = 0.f;
+  // 1. the state
+  int chosen = -1;
+  for (size_t i = 0; i < states.size(); ++i)
+    if (Holds(states[i])) {
+      chosen = static_cast<int>(i);
+      break;
+    }
+  if (chosen >= 0) {
+    const AnimatorState& next = states[static_cast<size_t>(chosen)];
+    bool byTrigger = UsesSetTrigger(next);
+    if (chosen == current_) {
+      if (byTrigger) {  // the trigger fired again: start over
+        ConsumeTriggers(next);
+        Enter(chosen, 0.f);
+      }
+    } else {
+      const AnimatorState* now = currentState();
+      bool held = now && now->playToEnd && !ClipDone();
+      if (!held || byTrigger) {
+        ConsumeTriggers(next);
+        Enter(chosen, 0.f);
+      }
+    }
+  }
+  const AnimatorState* s = currentState();
+  if (!s) return;
+  // 2. the clip
+  float before = stateTime_;
+  float rate = speed * s->speed;
+  if (std::isfinite(rate)) stateTime_ += dt * rate;
+  Pose();
+  if (!gameObject().activeInHierarchy() || current_ < 0) return;
+  // 3. its end
+  s = currentState();
+  if (!s || !s->clip) return;
+  const AnimationClip& clip = *s->clip;
+  bool ended = false;
+  if (!clip.loop) {
+    ended = !endReported_ && stateTime_ >= clip.length;
+    if (ended) endReported_ = true;
+  } else if (clip.length > 0.f && stateTime_ != before) {
+    ended = std::floor(before / clip.length) != std::floor(stateTime_ / clip.length);
+  }
+  if (!ended) return;
+  Ref<Animator> self(this);
+  std::string name = s->name;
+  // the listeners may change parameters, the current state or the hierarchy
+  states[static_cast<size_t>(current_)].onClipEnd.Invoke();
+  if (!self) return;
+  clipEnded.Invoke(name);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Animator::OnEnable() {
+  if (!needsReset_) return;
+  needsReset_ = false;
+  ResetToDefaults();
+  current_ = -1;
+  stateTime_ = 0.f;
+  bindings_.clear();
+  if (states.empty()) return;
+  int index = 0;
+  if (!defaultState.empty()) {
+    index = -1;
+    for (size_t i = 0; i < states.size(); ++i)
+      if (states[i].name == defaultState) index = static_cast<int>(i);
+    if (index < 0) {
+      Unknown("state " + defaultState);
+      index = 0;
+    }
+  }
+  Enter(index, 0.f);
+}
+
+void Animator::OnDisable() {
+  if (!keepAnimatorStateOnDisable) needsReset_ = true;
+}
+
+void Animator::Update() {
+  if (updateMode == AnimatorUpdateMode::AnimatePhysics) return;
+  const Time& t = world()->time();
+  Evaluate(updateMode == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime);
+}
+
+void Animator::FixedUpdate() {
+  if (updateMode != AnimatorUpdateMode::AnimatePhysics) return;
+  Evaluate(world()->time().fixedDeltaTime);
+}
+
+ENGINE_COMPONENT(Animator);
+ENGINE_ASSET(AnimationClip);
+
+}  // namespace engine

@@ -1,0 +1,254 @@
+// Animation controller: named bool, float, int and trigger parameters, and a list of states, each
+// with entry conditions on those parameters and a clip that animates transform properties of
+// objects below the animator. The first state whose conditions hold becomes current (a trigger
+// that causes the change is used up); its clip then plays, on game time, unscaled time or in the
+// fixed step, and reports its end.
+//
+//   {"type": "Animator", "updateMode": "UnscaledTime",
+//    "parameters": [{"name": "Show", "type": "Trigger"}, {"name": "Speed", "type": "Float"}],
+//    "states": [{"name": "Shown", "conditions": [{"mode": "If", "parameter": "Show"}],
+//                "clip": {"length": 0.3, "channels": [{"path": "Panel", "property": "localScale.x",
+//                                                      "curve": [[0, 0], [0.3, 1]]}]},
+//                "onClipEnd": [{"target": {"ref": "."}, "component": "UIMenu", "method": "DisableNow"}]}]}
+//
+// Clips are definition assets: written inline as above, or shared with {"asset": "anims/x.json"}.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/AnimationCurve.h"
+#include "engine/Component.h"
+#include "engine/Content.h"
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+// In content by name: "Float", "Int", "Bool", "Trigger".
+enum class AnimatorControllerParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
+// "If" (bool true, trigger set), "IfNot" (bool false), "Greater", "Less", "Equals", "NotEqual"
+// (float and int against the threshold).
+enum class AnimatorConditionMode { If = 1, IfNot = 2, Greater = 3, Less = 4, Equals = 6, NotEqual = 7 };
+// "Normal" (game time, every frame), "AnimatePhysics" (the fixed step), "UnscaledTime" (every
+// frame, ignoring the time scale).
+enum class AnimatorUpdateMode { Normal = 0, AnimatePhysics = 1, UnscaledTime = 2 };
+// "localPosition.x" ... "localEulerAngles.z" (degrees), "localScale.x" ... , "active" (a value of
+// 0.5 or more shows the object).
+enum class AnimatedProperty {
+  PositionX, PositionY, PositionZ, EulerX, EulerY, EulerZ, ScaleX, ScaleY, ScaleZ, Active
+};
+
+struct AnimatorControllerParameter {
+  std::string name;
+  AnimatorControllerParameterType type = AnimatorControllerParameterType::Bool;
+  float defaultFloat = 0.f;
+  int defaultInt = 0;
+  bool defaultBool = false;
+  int32_t nameHash = 0;  // Animator::StringToHash(name), filled by the animator
+
+  template <class V> void VisitFields(V& v) {
+    v("name", name);
+    v("type", type);
+    v("defaultFloat", defaultFloat);
+    v("defaultInt", defaultInt);
+    v("defaultBool", defaultBool);
+  }
+};
+
+// One animated property of one object.
+struct AnimationChannel {
+  std::string path;  // below the animator's object, names joined by '/'; "" is the object itself
+  AnimatedProperty property = AnimatedProperty::PositionX;
+  AnimationCurve curve;  // value over the clip's time in seconds
+
+  template <class V> void VisitFields(V& v) {
+    v("path", path);
+    v("property", property);
+    v("curve", curve);
+  }
+};
+
+class AnimationClip : public Asset {
+ public:
+  float length = 1.f;  // seconds
+  bool loop = false;
+  std::vector<AnimationChannel> channels;
+
+  template <class V> void VisitFields(V& v) {
+    v("length", length);
+    v("loop", loop);
+    v("channels", channels);
+  }
+};
+
+struct AnimatorCondition {
+  AnimatorConditionMode mode = AnimatorConditionMode::If;
+  std::string parameter;
+  float threshold = 0.f;
+
+  template <class V> void VisitFields(V& v) {
+    v("mode", mode);
+    v("parameter", parameter);
+    v("threshold", threshold);
+  }
+};
+
+struct AnimatorState {
+  std::string name;
+  std::shared_ptr<const AnimationClip> clip;  // none: the state changes nothing
+  float speed = 1.f;
+  // While its clip has not reached its end, only a state entered through a trigger takes over.
+  bool playToEnd = false;
+  std::vector<AnimatorCondition> conditions;  // all must hold; none: always holds
+  // The clip reached its end (a looping clip: each time round). Listeners must not add or remove
+  // states of the animator that raises it.
+  Event<> onClipEnd;
+
+  template <class V> void VisitFields(V& v) {
+    v("name", name);
+    v("clip", clip);
+    v("speed", speed);
+    v("playToEnd", playToEnd);
+    v("conditions", conditions);
+    v("onClipEnd", onClipEnd);
+  }
+};
+
+class Animator : public Component {
+ public:
+  std::vector<AnimatorState> states;  // in priority order
+  std::string defaultState;           // entered when the animator is enabled; "" = the first state
+  AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+  float speed = 1.f;
+  // Off: being disabled resets parameters to their defaults and the default state (so a menu
+  // that is shown again starts from its first pose).
+  bool keepAnimatorStateOnDisable = false;
+
+  // Raised with the state's name when its clip reaches its end (after the state's onClipEnd).
+  Event<const std::string&> clipEnded;
+
+  // CRC-32 of the name, as a signed number.
+  static int32_t StringToHash(std::string_view name);
+
+  // ---- parameters ----
+  const std::vector<AnimatorControllerParameter>& parameters() const;
+  int parameterCount() const { return static_cast<int>(parameters().size()); }
+  // Adds a parameter (code-built animators); a name already present keeps its first definition.
+  void AddParameter(const std::string& name, AnimatorControllerParameterType type, float defaultValue = 0.f);
+
+  // Unknown names, or names of a parameter of another type, are ignored; they are remembered in
+  // unknownParameters() so tools and tests can list them.
+  void SetBool(std::string_view name, bool value);
+  void SetBool(int32_t id, bool value);
+  bool GetBool(std::string_view name) const;
+  bool GetBool(int32_t id) const;
+  void SetFloat(std::string_view name, float value);
+  void SetFloat(int32_t id, float value);
+  float GetFloat(std::string_view name) const;
+  float GetFloat(int32_t id) const;
+  void SetInteger(std::string_view name, int value);
+  void SetInteger(int32_t id, int value);
+  int GetInteger(std::string_view name) const;
+  int GetInteger(int32_t id) const;
+  void SetTrigger(std::string_view name);
+  void SetTrigger(int32_t id);
+  void ResetTrigger(std::string_view name);
+  void ResetTrigger(int32_t id);
+  bool IsTriggerSet(std::string_view name) const;
+  const std::vector<std::string>& unknownParameters() const { return unknownParameters_; }
+
+  // ---- states ----
+  const AnimatorState* currentState() const;
+  std::string_view currentStateName() const;
+  bool IsInState(std::string_view name) const { return currentState() && currentStateName() == name; }
+  float stateTime() const { return stateTime_; }  // seconds of clip time since the state began
+  // Enters a state now, its conditions unchecked; an unknown name is remembered and ignored.
+  void Play(std::string_view stateName, float normalizedTime = 0.f);
+  // Objects named by the current clip's channels, found again (after the hierarchy changed).
+  void Rebind();
+  // Channel paths of the current clip that name no object.
+  const std::vector<std::string>& unboundPaths() const { return unboundPaths_; }
+  // One evaluation: choose the state, advance its clip by dt (scaled by the speeds), pose the objects.
+  void Evaluate(float dt);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  void FixedUpdate() override;
+
+  template <class V> void VisitFields(V& v) {
+    v("parameters", parameters_);
+    v("states", states);
+    v("defaultState", defaultState);
+    v("updateMode", updateMode);
+    v("speed", speed);
+    v("keepAnimatorStateOnDisable", keepAnimatorStateOnDisable);
+  }
+  template <class C> static void VisitCalls(C& c) {
+    c("SetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::SetTrigger));
+    c("ResetTrigger", static_cast<void (Animator::*)(std::string_view)>(&Animator::ResetTrigger));
+    c("Rebind", &Animator::Rebind);
+  }
+
+ private:
+  struct Value {
+    float f = 0.f;
+    int i = 0;
+    bool b = false;
+  };
+  struct Binding {
+    RefBase target;  // a Transform
+    int group = 0;   // 0 position, 1 Euler angles, 2 scale, 3 active
+    int channels[3] = {-1, -1, -1};
+    Vector3 base{0.f};  // Euler angles when the state began (axes without a channel keep them)
+  };
+  void Sync() const;
+  int Find(std::string_view name, AnimatorControllerParameterType type) const;
+  int FindId(int32_t id, AnimatorControllerParameterType type) const;
+  void Unknown(std::string_view name);
+  void UnknownId(int32_t id);
+  void ResetToDefaults();
+  bool Holds(const AnimatorState& s) const;
+  bool UsesSetTrigger(const AnimatorState& s) const;
+  void ConsumeTriggers(const AnimatorState& s);
+  void Enter(int index, float time);
+  void Pose();
+  bool ClipDone() const;
+
+  mutable std::vector<AnimatorControllerParameter> parameters_;
+  mutable std::vector<Value> values_;
+  std::vector<std::string> unknownParameters_;
+  std::vector<std::string> unboundPaths_;
+  std::vector<Binding> bindings_;
+  int current_ = -1;
+  float stateTime_ = 0.f;
+  bool endReported_ = false;
+  bool needsReset_ = true;
+};
+
+// Field support of the named enums; defined in Animator.cpp.
+struct CloneContext;
+struct ReadContext;
+struct WriteContext;
+template <class T, class Enable>
+struct FieldTraits;
+#define ENGINE_NAMED_ENUM_TRAITS(E)                                                      \
+  template <>                                                                          \
+  struct FieldTraits<E, void> {                                                        \
+    static void Copy(E& d, const E& s, const CloneContext&) { d = s; }                 \
+    static void Read(E& d, const nlohmann::ordered_json& j, ReadContext& ctx);         \
+    static void Write(const E& s, nlohmann::ordered_json& j, const WriteContext& ctx); \
+  };
+ENGINE_NAMED_ENUM_TRAITS(AnimatorControllerParameterType)
+ENGINE_NAMED_ENUM_TRAITS(AnimatorConditionMode)
+ENGINE_NAMED_ENUM_TRAITS(AnimatorUpdateMode)
+ENGINE_NAMED_ENUM_TRAITS(AnimatedProperty)
+#undef ENGINE_NAMED_ENUM_TRAITS
+
+}  // namespace engine
