@@ -1,6 +1,8 @@
 // Platform motion, one fixed step at a time.
 #include "game/track/MovingPlatforme.h"
 
+#include <algorithm>
+
 #include "engine/Physics.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
@@ -121,6 +123,8 @@ void MovingPlatforme::FixedUpdate() {
         t = 0.f;
       }
     }
+    // a single run ends exactly at its end pose, even when the steps do not add up to D exactly
+    if (oneLoop) t = std::min(t, pingpong ? 2.f * d : d);
     float s = engine::PingPong(t, d);
     ratio = s / d;
     SetPosition(engine::Lerp(p1, P2, moveCurve.Evaluate(ratio)));
