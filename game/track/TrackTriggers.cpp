@@ -1,6 +1,7 @@
-// Spawner trigger and the end-zone markers.
+// Spawner and animator-parameter triggers, and the end-zone markers.
 #include "game/track/TrackTriggers.h"
 
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Serialize.h"
@@ -22,6 +23,15 @@ void SpawnerTrigger::SpawnAll() {
   if (DidSpawn.HasListeners()) DidSpawn.Invoke(this);
 }
 
+void AnimBoolTrigger::Play(engine::Animator* anim) {
+  if (!anim) return;
+  if (isTrigger)
+    anim->SetTrigger(animKey);
+  else
+    anim->SetBool(animKey, value);
+}
+
 ENGINE_COMPONENT(SpawnerTrigger);
+ENGINE_COMPONENT(AnimBoolTrigger);
 ENGINE_COMPONENT(DidReachEndZoneTrigger);
 ENGINE_COMPONENT(WinZone);

@@ -1,0 +1,52 @@
+// Walking, facing and mirroring props.
+#include "game/track/TrackProps.h"
+
+#include "engine/Animator.h"
+#include "engine/Serialize.h"
+#include "engine/World.h"
+#include "game/track/MovingPlatforme.h"
+
+void PlayAnim::Start() {
+  engine::Animator* a = anim.get();
+  if (!a) {
+    engine::log::ErrorWith(&gameObject(), "PlayAnim on " + gameObject().name + " has no anim; set its animator");
+    return;
+  }
+  a->SetFloat("Speed", animWalkSpeed);
+  startRot = a->transform().localEulerAngles();
+  inverseStartRot = engine::Vector3(0.f, startRot.y + 180.f, 0.f);
+  movingPlatforme = GetComponentInChildren<MovingPlatforme>();
+}
+
+void PlayAnim::Update() {
+  MovingPlatforme* p = movingPlatforme.get();
+  engine::Animator* a = anim.get();
+  if (!p || !a) return;
+  if (p->moveDuration > 0.f) a->transform().SetForward(engine::SafeNormalize(p->curLookDir()));
+  if (p->moveRotationDuration > 0.f) a->transform().SetLocalEulerAngles(p->needInverseRot() ? inverseStartRot : startRot);
+}
+
+void RotateToDirection::Start() { lastPos = transform().position(); }
+
+void RotateToDirection::FixedUpdate() {
+  engine::Transform& t = transform();
+  engine::Vector3 d = t.position() - lastPos;
+  if (engine::SqrMagnitude(d) < 0.01f) return;  // slow movement accumulates until it exceeds 0.1
+  float dt = world()->time().deltaTime;
+  float factor = timeToRotate > 0.f ? (1.f / timeToRotate) * dt : 1.f;
+  t.SetRotation(engine::Nlerp(t.rotation(), engine::LookRotation(d), engine::Clamp01(factor)));
+  lastPos = t.position();
+}
+
+void FixedWorldScale::Start() {
+  engine::Transform& t = transform();
+  if (t.lossyScale().x < 0.f) {
+    engine::Vector3 s = t.localScale();
+    s.x = -s.x;
+    t.SetLocalScale(s);
+  }
+}
+
+ENGINE_COMPONENT(PlayAnim);
+ENGINE_COMPONENT(RotateToDirection);
+ENGINE_COMPONENT(FixedWorldScale);
