@@ -12,6 +12,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "engine/Audio.h"
 #include "engine/GlRenderer.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -58,6 +59,18 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
   std::error_code ec;
   std::filesystem::create_directories(dataFolder_, ec);
   prefs_ = std::make_unique<Preferences>(dataFolder_ / "preferences.json");
+  if (options_.audio) {
+    SDL_AudioSpec want{}, have{};
+    want.freq = AudioSystem::kSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = AudioSystem::kChannels;
+    want.samples = 1024;
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (audioDevice_)
+      SDL_PauseAudioDevice(audioDevice_, 0);
+    else
+      log::Warning("No audio device: the game runs silent ({0})", SDL_GetError());
+  }
   lastCounter_ = SDL_GetPerformanceCounter();
 }
 
@@ -178,6 +191,14 @@ void SdlPlatform::Attach(World& world) {
     SDL_GL_MakeCurrent(window_, gl_);
     renderer_->Render(w, w.input().screenWidth, w.input().screenHeight);
     SDL_GL_SwapWindow(window_);
+    if (audioDevice_) {
+      // the world mixed this frame's audio just before drawing; keep at most ~0.15 s queued
+      auto block = w.audio().LastBlock();
+      const uint32_t maxQueued = AudioSystem::kSampleRate * AudioSystem::kChannels * sizeof(float) * 15 / 100;
+      if (SDL_GetQueuedAudioSize(audioDevice_) > maxQueued) SDL_ClearQueuedAudio(audioDevice_);
+      if (!block.empty())
+        SDL_QueueAudio(audioDevice_, block.data(), static_cast<uint32_t>(block.size() * sizeof(float)));
+    }
   };
 }
 
