@@ -46,6 +46,8 @@ float HeadlessPlatform::BeginFrame(Input& input, int targetFrameRate) {
   input.screenHeight = options_.screenHeight;
   input.backKeyReleased = backPending_;
   backPending_ = false;
+  input.keysDown.swap(keysPending_);
+  keysPending_.clear();
   input.touches.clear();
   Touch t;
   t.fingerId = 0;

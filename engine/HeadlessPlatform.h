@@ -48,6 +48,8 @@ class HeadlessPlatform final : public Platform {
   // Extra touches for the next frame only (second fingers and the like).
   void QueueExtraTouch(const Touch& t) { extra_.push_back(t); }
   void PressBackKey() { backPending_ = true; }
+  // A keyboard key going down in the next frame (lower-case character).
+  void PressKey(char key) { keysPending_.push_back(key); }
   void SetScreenSize(int w, int h) { options_.screenWidth = w; options_.screenHeight = h; }
   void SetLanguage(std::string lang) { options_.language = std::move(lang); }
 
@@ -74,6 +76,7 @@ class HeadlessPlatform final : public Platform {
   bool endedLastFrame_ = false;
   std::vector<Touch> extra_;
   bool backPending_ = false;
+  std::vector<char> keysPending_;
 };
 
 }  // namespace engine

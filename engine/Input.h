@@ -20,6 +20,13 @@ struct Input {
   int screenWidth = 1080;
   int screenHeight = 1920;
   bool backKeyReleased = false;  // the device back key went up this frame
+  // Keyboard keys that went down this frame, as lower-case characters (development shortcuts).
+  std::vector<char> keysDown;
+  bool GetKeyDown(char key) const {
+    for (char k : keysDown)
+      if (k == key) return true;
+    return false;
+  }
   int touchCount() const { return static_cast<int>(touches.size()); }
   const Touch& GetTouch(int i) const { return touches.at(static_cast<size_t>(i)); }
 };

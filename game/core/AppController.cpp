@@ -1,0 +1,180 @@
+// The application controller: warm-ups, victories, best score, coins, reset and debug operations.
+#include "game/core/AppController.h"
+
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/Serialize.h"
+#include "engine/World.h"
+#include "game/core/CoreController.h"
+#include "game/core/SavedDataController.h"
+#include "game/suspects/ScoreController.h"
+#include "toolkit/data/VersionUtils.h"
+#include "toolkit/monetisation/ABFeaturesController.h"
+#include "toolkit/monetisation/MetaVantu.h"
+
+namespace {
+
+#if defined(CD_VERSION_MAJOR) && defined(CD_VERSION_MINOR) && defined(CD_BUILD_NUMBER)
+#ifndef CD_GIT_BRANCH
+#define CD_GIT_BRANCH ""
+#endif
+#ifndef CD_GIT_COMMIT
+#define CD_GIT_COMMIT ""
+#endif
+// The build system's numbers, branch and commit, laid over the version record of the resources.
+[[maybe_unused]] const bool kBuildStampRegistered = Nerak::Toolkit::VersionUtils::RegisterBuildStamp(
+    Nerak::Toolkit::BuildStamp{CD_VERSION_MAJOR, CD_VERSION_MINOR, CD_BUILD_NUMBER, CD_GIT_BRANCH, CD_GIT_COMMIT});
+#endif
+
+}  // namespace
+
+void AppController::Awake() {
+  world()->time().targetFrameRate = 60;
+  world()->physics().autoSyncTransforms = false;
+  CoreController* core = coreGame.get();
+  if (!core) {
+    engine::log::ErrorWith(&gameObject(), "AppController has no coreGame: set it to the scene's CoreController");
+    return;
+  }
+  // listeners hold a handle, so a destroyed controller is never called
+  engine::Ref<AppController> self(this);
+  core->onGameStarted.AddListener([self] {
+    if (AppController* a = self.get()) a->OnGameStarted();
+  });
+  core->onGameOver.AddListener([self] {
+    if (AppController* a = self.get()) a->OnGameOver();
+  });
+  core->onGameWon.AddListener([self] {
+    if (AppController* a = self.get()) a->OnGameEnded();
+  });
+  core->currenciesController.onWinCurrencies.AddListener([self](int32_t count, engine::Transform* from) {
+    if (AppController* a = self.get()) a->OnWinCurrency(count, from);
+  });
+}
+
+void AppController::Start() { Quit(); }
+
+void AppController::Update() {
+  if (needRestart) {
+    Restart();
+    needRestart = false;
+  }
+  if (world()->platform().isDevelopmentBuild()) {
+    const engine::Input& in = world()->input();
+    if (in.GetKeyDown('r')) needRestart = true;
+    if (in.GetKeyDown('q')) Quit();
+    if (in.GetKeyDown('u')) DebugNextLevel();
+  }
+}
+
+void AppController::Quit() {
+  onGameExited.Invoke();
+  if (CoreController* core = coreGame.get()) core->Warmup(GetPlayerLevel());
+}
+
+void AppController::Go() {
+  if (CoreController* core = coreGame.get()) core->Go();
+}
+
+void AppController::Restart() {
+  Quit();
+  if (CoreController* core = coreGame.get()) core->Go();
+}
+
+namespace {
+// The player's data; an AppController without its saved-data controller works on none (an
+// authoring error that is logged by the caller's first use).
+SavedData* DataOf(AppController& app, engine::Ref<SavedDataController>& c) {
+  if (SavedDataController* s = c.get()) return &s->SavedData();
+  engine::log::ErrorWith(&app.gameObject(), "AppController has no savedDataController: set it in the scene");
+  return nullptr;
+}
+}  // namespace
+
+int64_t AppController::GetPlayerLevel() {
+  SavedData* d = DataOf(*this, savedDataController);
+  return d ? d->inventory.GetCount(SavedDataTUType::LEVEL_IDX) : 0;
+}
+
+int64_t AppController::GetBestScore() {
+  SavedData* d = DataOf(*this, savedDataController);
+  return d ? d->inventory.GetCount(SavedDataTUType::BEST_SCORE_DEFAULT) : 0;
+}
+
+int64_t AppController::GetCurrencies() {
+  SavedData* d = DataOf(*this, savedDataController);
+  return d ? d->inventory.GetCount(SavedDataTUType::CURRENCY) : 0;
+}
+
+void AppController::Save() {
+  if (SavedDataController* s = savedDataController.get()) s->SaveData();
+}
+
+void AppController::WinCurrencies(int32_t count) {
+  if (SavedData* d = DataOf(*this, savedDataController)) d->inventory.AddReward(SavedDataTUType::CURRENCY, count);
+  Save();
+  onCurrenciesChanged.Invoke();
+}
+
+void AppController::RegisterBestScore() {
+  CoreController* core = coreGame.get();
+  ScoreController* score = core ? core->scoreController.get() : nullptr;
+  if (!score) return;
+  if (score->Score > GetBestScore()) {
+    if (SavedData* d = DataOf(*this, savedDataController))
+      d->inventory.SetCount(SavedDataTUType::BEST_SCORE_DEFAULT, score->Score);
+    Save();
+    onBestScoreChanged.Invoke();
+  }
+}
+
+void AppController::OnGameStarted() {}
+
+void AppController::OnGameEnded() {
+  if (SavedData* d = DataOf(*this, savedDataController)) d->inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
+  RegisterBestScore();
+  Save();
+  onLevelCleared.Invoke();
+}
+
+void AppController::OnGameOver() { RegisterBestScore(); }
+
+void AppController::OnWinCurrency(int32_t count, engine::Transform*) { WinCurrencies(count); }
+
+void AppController::ResetData() {
+  if (Nerak::MetaVantu* bridge = Nerak::MetaVantu::Instance()) bridge->SetPlayerCohort(std::nullopt);
+  world()->platform().Prefs().DeleteAll();
+  if (SavedDataController* s = savedDataController.get()) s->ResetData();
+  onCurrenciesChanged.Invoke();
+  onLevelChanged.Invoke();
+  onCohortChanged.Invoke();
+  Quit();
+}
+
+void AppController::SetPlayerCohort(std::string cohort) {
+  if (Nerak::MetaVantu* bridge = Nerak::MetaVantu::Instance()) bridge->SetPlayerCohort(cohort);
+  if (auto* features = Nerak::Toolkit::ABTests::ABFeaturesController::Instance()) features->ClearCache();
+  onCohortChanged.Invoke();
+  Quit();
+}
+
+void AppController::DebugNextLevel() {
+  if (SavedData* d = DataOf(*this, savedDataController)) d->inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
+  Save();
+  onLevelChanged.Invoke();
+  Quit();
+}
+
+void AppController::DebugRich() {
+  if (SavedData* d = DataOf(*this, savedDataController)) d->inventory.AddReward(SavedDataTUType::CURRENCY, 100000);
+  Save();
+  onCurrenciesChanged.Invoke();
+}
+
+void AppController::DebugPoor() {
+  if (SavedData* d = DataOf(*this, savedDataController)) d->inventory.SetCount(SavedDataTUType::CURRENCY, 0);
+  Save();
+  onCurrenciesChanged.Invoke();
+}
+
+ENGINE_COMPONENT(AppController);
