@@ -1,6 +1,8 @@
 // What the window draws for an object: a lit primitive shape with a colour, scaled and offset in
 // the object's space. Objects without one are not drawn (colliders can be shown for debugging).
 #pragma once
+#include <string>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -14,6 +16,9 @@ class MeshRenderer : public Component {
   Color color{0.8f, 0.8f, 0.8f, 1.f};
   Vector3 size{1.f};
   Vector3 offset{0.f};
+  // Draw-order group and order within it, for shapes that overlap on screen (set by SortingLayer).
+  std::string sortingLayerName = "Default";
+  int32_t sortingOrder = 0;
   template <class V> void VisitFields(V& v) {
     v("shape", shape);
     v("color", color);

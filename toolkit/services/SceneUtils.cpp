@@ -2,6 +2,7 @@
 #include "toolkit/services/SceneUtils.h"
 
 #include "engine/Camera.h"
+#include "engine/MeshRenderer.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
 
@@ -20,8 +21,16 @@ void PlaceBetween::Place() {
   transform().SetPosition((a->position() + b->position()) * 0.5f);
 }
 
+void SortingLayer::Apply() {
+  if (auto* r = GetComponent<engine::MeshRenderer>()) {
+    r->sortingLayerName = SortingLayerName;
+    r->sortingOrder = SortingOrder;
+  }
+}
+
 ENGINE_COMPONENT(FacingCamera);
 ENGINE_COMPONENT(DisableOnStart);
 ENGINE_COMPONENT(PlaceBetween);
+ENGINE_COMPONENT(SortingLayer);
 
 }  // namespace Nerak::Toolkit

@@ -1,5 +1,8 @@
-// One-line scene components: face the main camera, hide on the first frame, sit between two objects.
+// One-line scene components: face the main camera, hide on the first frame, sit between two objects,
+// draw in a sorting layer.
 #pragma once
+#include <string>
+
 #include "engine/Component.h"
 #include "engine/Object.h"
 
@@ -32,6 +35,20 @@ class PlaceBetween : public engine::Component {
     v("obj2", obj2);
   }
   template <class C> static void VisitCalls(C& c) { c("Place", &PlaceBetween::Place); }
+};
+
+// Puts the mesh renderer of its object in a sorting layer and order, at creation.
+class SortingLayer : public engine::Component {
+ public:
+  std::string SortingLayerName = "Default";
+  int32_t SortingOrder = 0;
+  void Awake() override { Apply(); }
+  void Apply();
+  template <class V> void VisitFields(V& v) {
+    v("SortingLayerName", SortingLayerName);
+    v("SortingOrder", SortingOrder);
+  }
+  template <class C> static void VisitCalls(C& c) { c("Apply", &SortingLayer::Apply); }
 };
 
 }  // namespace Nerak::Toolkit

@@ -5,9 +5,12 @@
 #include "engine/Camera.h"
 #include "engine/HeadlessPlatform.h"
 #include "engine/Log.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Serialize.h"
 #include "engine/World.h"
 #include "toolkit/services/CameraUtils.h"
 #include "toolkit/services/ComponentsUtils.h"
+#include "toolkit/services/FpsCounter.h"
 #include "toolkit/services/PauseController.h"
 #include "toolkit/services/RatingManager.h"
 #include "toolkit/services/SceneUtils.h"
@@ -16,6 +19,14 @@
 using namespace Nerak::Toolkit;
 
 namespace {
+
+// A text display as the frame counter sees one: a component with the callable "SetText".
+struct TextProbe : engine::Component {
+  std::string text;
+  void SetText(const std::string& t) { text = t; }
+  template <class C> static void VisitCalls(C& c) { c("SetText", &TextProbe::SetText); }
+};
+ENGINE_COMPONENT(TextProbe);
 
 struct Device : ::testing::Test {
   engine::HeadlessPlatform* platform = nullptr;
@@ -201,6 +212,38 @@ TEST_F(Device, OneLineSceneComponents) {
   world->Step();
   EXPECT_FALSE(hidden->activeSelf());
   EXPECT_NEAR(std::abs(glm::dot(board->transform().rotation(), camGo->transform().rotation())), 1.f, 1e-5f);
+}
+
+TEST_F(Device, FpsCounterShowsOnlyOnceTheRefreshPeriodIsExceeded) {
+  auto* label = world->CreateGameObject("Label");
+  label->AddComponent<engine::MeshRenderer>();  // not a text display: skipped
+  auto* probe = label->AddComponent<TextProbe>();
+  auto* go = world->CreateGameObject("Fps");
+  auto* fps = go->AddComponent<FpsCounter>();
+  fps->targetText = label;
+  world->Step(1.f / 64.f);  // first frame: hidden (startVisible false), nothing counted
+  EXPECT_FALSE(go->activeSelf());
+  fps->ToggleVisibility();
+  for (int i = 0; i < 64; ++i) world->Step(1.f / 64.f);  // exactly 1 s: not above the period
+  EXPECT_EQ(fps->lastFpsValueStr, "");
+  world->Step(1.f / 64.f);
+  EXPECT_EQ(fps->lastFpsValueStr, "64");
+  EXPECT_EQ(probe->text, "64");
+  EXPECT_EQ(fps->frameCount, 0);
+}
+
+TEST_F(Device, SortingLayerAppliesToTheMeshRendererAtCreation) {
+  auto* go = world->CreateGameObject("Shape");
+  go->SetActive(false);
+  auto* r = go->AddComponent<engine::MeshRenderer>();
+  auto* s = go->AddComponent<SortingLayer>();
+  s->SortingLayerName = "Front";
+  s->SortingOrder = 3;
+  go->SetActive(true);
+  EXPECT_EQ(r->sortingLayerName, "Front");
+  EXPECT_EQ(r->sortingOrder, 3);
+  SortingLayer bare;
+  EXPECT_EQ(bare.SortingLayerName, "Default");
 }
 
 }  // namespace
