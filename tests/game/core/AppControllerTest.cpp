@@ -10,6 +10,7 @@
 #include "engine/AudioMixer.h"
 #include "engine/Files.h"
 #include "engine/Physics.h"
+#include "game/core/AnalyticsController.h"
 #include "game/core/AppController.h"
 #include "game/core/AppSettings.h"
 #include "game/core/SavedDataController.h"
@@ -189,6 +190,35 @@ TEST_F(AppFixture, CohortChangeClearsTheFeatureCacheAndWarmsUpAgain) {
   EXPECT_TRUE(features->features.empty());
   EXPECT_EQ(cohorts->GetPlayerCohort(), "A");
   EXPECT_EQ(events, (std::vector<std::string>{"cohort", "exited"}));
+}
+
+TEST_F(AppFixture, AWonAndALostLevelAreReportedInOrder) {
+  auto* analytics = world.CreateGameObject("Analytics")->AddComponent<AnalyticsController>();
+  analytics->app = app;
+  world.Step();  // both start: the saved level is warmed up and the reports are subscribed
+  platform.ClearCalls();
+  auto reports = [&] {
+    std::vector<std::string> out;
+    for (auto& c : platform.calls())
+      if (c.channel == "publisher" || c.channel == "analytics") out.push_back(engine::ToString(c));
+    return out;
+  };
+
+  app->Go();
+  Win(120);
+  app->Quit();
+  app->Go();
+  Lose((int64_t{1} << 32) + 35);  // beyond 32 bits: its low 32 bits are reported
+  EXPECT_EQ(reports(), (std::vector<std::string>{
+                           "publisher:sdk.GameStarted(\"level_1\")",
+                           "analytics:sdk.ProgressionEvent(\"Start\", \"game\")",
+                           "publisher:sdk.GameFinished(true, 120, \"level_1\")",
+                           "analytics:sdk.ProgressionEvent(\"Complete\", \"game\", 120)",
+                           "publisher:sdk.GameStarted(\"level_2\")",
+                           "analytics:sdk.ProgressionEvent(\"Start\", \"game\")",
+                           "publisher:sdk.GameFinished(false, 35, \"level_2\")",
+                           "analytics:sdk.ProgressionEvent(\"Fail\", \"game\", 35)",
+                       }));
 }
 
 // Development shortcuts without a game: only the saved level shows what ran.
