@@ -1,0 +1,36 @@
+// culprit-dash main: the game's main job, run by scripts/run. With a display it is the game in a
+// window; without one (or with --headless), the headless simulation of ten levels.
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+
+#include "app/Commands.h"
+#include "app/Simulate.h"
+#include "app/Window.h"
+#include "engine/SdlPlatform.h"
+
+namespace cd {
+namespace {
+
+struct MainOptions {
+  bool headless = false;
+  int levels = 10;
+};
+
+int RunMain(const MainOptions& o) {
+  if (!o.headless && engine::SdlPlatform::DisplayAvailable()) return RunWindow(WindowOptions{});
+  SimulateOptions s;
+  s.levels = o.levels;
+  return Simulate(s);
+}
+
+const bool registered = AddCommand([](CLI::App& app) {
+  auto opts = std::make_shared<MainOptions>();
+  auto* cmd = app.add_subcommand("main", "The main job: the game in a window, or headless a simulation of ten levels");
+  cmd->add_flag("--headless", opts->headless, "Never open a window: run the simulation");
+  cmd->add_option("--levels", opts->levels, "Levels of the headless simulation")->check(CLI::Range(0, 100000000));
+  cmd->callback([opts] { SetResult(RunMain(*opts)); });
+});
+
+}  // namespace
+}  // namespace cd

@@ -1,0 +1,65 @@
+// culprit-dash simulate --levels N [--seed S] [--jobs J] [--data-dir D] [--json]: the bot plays N
+// levels in a row on the headless backend with a persistent save, one line per level, then a summary.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "app/Commands.h"
+#include "app/Simulate.h"
+#include "engine/Content.h"
+#include "game/bot/Simulation.h"
+
+namespace cd {
+
+int Simulate(const SimulateOptions& o) {
+  bot::SimulationOptions opts;
+  opts.levels = o.levels;
+  opts.seed = o.seed;
+  opts.jobs = o.jobs;
+  opts.dataDir = o.dataDir;
+  opts.contentDir = o.content;
+  opts.trace = o.trace;
+  if (!o.dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.dataDir, ec);
+    if (ec) {
+      std::cerr << "error: cannot use the data folder " << o.dataDir << ": " << ec.message() << "\n";
+      return 1;
+    }
+  }
+  try {
+    auto summary = bot::RunSimulation(opts, [&o](const bot::LevelReport& r) {
+      std::string line = o.json ? bot::FormatJson(r) : bot::FormatLine(r);
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fputc('\n', stdout);
+      std::fflush(stdout);  // a run killed between levels has printed every saved level
+    });
+    std::string line = bot::FormatSummary(summary, o.json);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  } catch (const engine::AuthoringError& e) {
+    std::cerr << "error: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+namespace {
+const bool registered = AddCommand([](CLI::App& app) {
+  auto opts = std::make_shared<SimulateOptions>();
+  auto* cmd = app.add_subcommand("simulate", "The bot plays levels headless with a persistent save");
+  cmd->add_option("--levels", opts->levels, "Levels to play")->check(CLI::Range(0, 100000000));
+  cmd->add_option("--seed", opts->seed, "Seed of the whole run (same seed and options, same output)");
+  cmd->add_option("--jobs", opts->jobs, "Independent worlds, each on its own thread")->check(CLI::Range(1, 1024));
+  cmd->add_option("--data-dir", opts->dataDir, "Private data folder (save file); a temporary one when omitted");
+  cmd->add_flag("--json", opts->json, "JSON lines instead of text");
+  cmd->add_option("--content", opts->content, "Content folder");
+  cmd->add_flag("--trace", opts->trace, "The game's log and the bot's line-up decisions on stderr");
+  cmd->callback([opts] { SetResult(Simulate(*opts)); });
+});
+}  // namespace
+
+}  // namespace cd

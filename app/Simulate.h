@@ -1,0 +1,19 @@
+// The simulate command, also run by the main job when there is no display.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace cd {
+
+struct SimulateOptions {
+  int levels = 10;
+  int32_t seed = 1;
+  int jobs = 1;
+  std::string dataDir;
+  std::string content;
+  bool json = false;
+  bool trace = false;
+};
+int Simulate(const SimulateOptions& options);
+
+}  // namespace cd

@@ -1,0 +1,316 @@
+// The bot: reads the track, the pickups on it, the sketch and the suspects the way a player sees
+// them, and answers with finger moves on the headless screen.
+#include "game/bot/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/GameObject.h"
+#include "engine/HeadlessPlatform.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "game/core/CoreController.h"
+#include "game/core/GameDefs.h"
+#include "game/player/Player.h"
+#include "game/player/SwerveXInput.h"
+#include "game/suspects/CharacterDescription.h"
+#include "game/suspects/EndGame.h"
+#include "game/suspects/Pickups.h"
+#include "game/suspects/SketchScene.h"
+#include "game/track/Section.h"
+
+namespace bot {
+
+using engine::Vector3;
+
+namespace {
+constexpr float kLookAhead = 16.f;     // how far ahead pickups are weighed
+constexpr float kHitRadius = 0.95f;    // pickup sphere plus the character's capsule
+constexpr int kScanEvery = 4;          // frames between two looks at the pickups
+constexpr float kMaxDragPerFrame = 70.f;  // pixels: a quick but human swipe
+}  // namespace
+
+std::vector<std::string> VisibleTraits(const CharacterDescription& c) {
+  std::vector<std::string> out;
+  for (auto& d : c.descriptionInstanceList) {
+    engine::GameObject* go = d.toActivate.get();
+    if (!go || !go->activeInHierarchy()) continue;
+    if (std::find(out.begin(), out.end(), d.name) == out.end()) out.push_back(d.name);
+  }
+  return out;
+}
+
+std::vector<size_t> FittingSuspects(const std::vector<std::string>& sketch,
+                                    const std::vector<std::vector<std::string>>& suspects) {
+  std::vector<size_t> fit;
+  for (size_t i = 0; i < suspects.size(); ++i) {
+    bool all = true;
+    for (auto& t : sketch)
+      if (std::find(suspects[i].begin(), suspects[i].end(), t) == suspects[i].end()) { all = false; break; }
+    if (all) fit.push_back(i);
+  }
+  return fit;
+}
+
+// ---------------------------------------------------------------- track
+
+void TrackFrame::Reset(const std::vector<Vector3>& path) {
+  points_.clear();
+  cumulative_.clear();
+  for (auto& p : path)
+    if (points_.empty() || engine::SqrMagnitude(p - points_.back()) > 1e-8f) points_.push_back(p);
+  float s = 0;
+  for (size_t i = 0; i < points_.size(); ++i) {
+    if (i > 0) s += glm::length(points_[i] - points_[i - 1]);
+    cumulative_.push_back(s);
+  }
+}
+
+TrackFrame::Where TrackFrame::Locate(const Vector3& p, size_t& hint, float window) const {
+  Where best;
+  if (points_.size() < 2) return best;
+  size_t n = points_.size() - 1;  // segments
+  hint = std::min(hint, n - 1);
+  // start a little behind the hint: the thing may sit on a segment the player has just left
+  size_t first = hint;
+  while (first > 0 && cumulative_[hint] - cumulative_[first] < 3.f) --first;
+  float bestD = INFINITY;
+  size_t bestI = first;
+  for (size_t i = first; i < n; ++i) {
+    // the segment after the hint's is always looked at, however long the hint's own segment is
+    if (i > hint + 1 && cumulative_[i] - cumulative_[hint + 1] > window) break;
+    Vector3 a = points_[i], b = points_[i + 1];
+    Vector3 ab = b - a;
+    ab.y = 0;
+    Vector3 ap = p - a;
+    ap.y = 0;
+    float len2 = glm::dot(ab, ab);
+    float t = len2 > 0 ? engine::Clamp01(glm::dot(ap, ab) / len2) : 0.f;
+    Vector3 q = ap - ab * t;
+    float d = glm::dot(q, q);
+    if (d < bestD) {
+      bestD = d;
+      bestI = i;
+      float len = std::sqrt(len2);
+      best.along = cumulative_[i] + t * len;
+      Vector3 dir = len > 0 ? ab / len : Vector3(0, 0, 1);
+      Vector3 right(dir.z, 0, -dir.x);  // right of the direction, Y up, left-handed
+      best.across = glm::dot(q, right);
+    }
+  }
+  hint = bestI;
+  return best;
+}
+
+// ---------------------------------------------------------------- bot
+
+Bot::Bot(engine::World& world, engine::HeadlessPlatform& platform) : world_(world), platform_(platform) {}
+
+void Bot::BeginLevel(CoreController& core, int32_t seed) {
+  core_ = &core;
+  random_ = engine::Random(seed);
+  player_ = core.CurrentPlayer.get();
+  track_.Reset(core.path);
+  playerHint_ = 0;
+  frame_ = 0;
+  items_.clear();
+  places_.clear();
+  lineupDecided_ = false;
+  chosen_ = -1;
+  fitting_ = 0;
+  plannedAcross_ = 0;
+  // the player's tuning is what a player learns by feel: how fast it runs and swerves
+  const CoreDef* def = core.def.get();
+  if (def) {
+    speed_ = std::max(0.1f, def->player.speed);
+    lateralSpeed_ = std::max(0.5f, def->player.lateralMaxSpeed);
+    maxAcross_ = std::max(0.f, def->player.maxLateralDelta);
+  }
+  // where each section of the track begins, to look for pickups only near the player
+  sections_.clear();
+  sectionStarts_.clear();
+  float s = 0;
+  for (auto& ref : core.CurrentSections) {
+    Section* sec = ref.get();
+    if (!sec) continue;
+    sections_.emplace_back(&sec->gameObject());
+    sectionStarts_.push_back(s);
+    TrackFrame f;
+    f.Reset(sec->pathToEnd);
+    s += f.length();
+  }
+  // the line-up's places and gates are part of the track and visible from afar
+  for (EndGame* end : core.dynamicCont->gameObject().GetComponentsInChildren<EndGame>()) {
+    for (SuspectCheck* place : end->gameObject().GetComponentsInChildren<SuspectCheck>()) {
+      Place pl;
+      pl.object = &place->gameObject();
+      size_t hint = 0;
+      if (auto* a = place->gameObject().GetComponentInChildren<ArrestTrigger>()) {
+        auto w = track_.Locate(a->transform().position(), hint, 1e9f);
+        pl.along = w.along;
+        pl.arrestAcross = w.across;
+      }
+      hint = 0;
+      if (auto* r = place->gameObject().GetComponentInChildren<ReleaseTrigger>()) {
+        auto w = track_.Locate(r->transform().position(), hint, 1e9f);
+        pl.releaseAcross = w.across;
+        pl.along = std::max(pl.along, w.along);
+      }
+      places_.push_back(pl);
+    }
+  }
+  std::sort(places_.begin(), places_.end(), [](const Place& a, const Place& b) { return a.along < b.along; });
+  if (trace) {
+    std::string line = "track " + std::to_string(track_.length()) + " sections:";
+    for (size_t i = 0; i < sectionStarts_.size(); ++i)
+      line += " " + (sections_[i] ? sections_[i]->name : std::string("?")) + "@" + std::to_string(sectionStarts_[i]);
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+
+  auto& in = world_.input();
+  finger_ = engine::Vector2(in.screenWidth * 0.5f, in.screenHeight * 0.4f);
+  platform_.TouchDown(finger_);
+  down_ = true;
+}
+
+void Bot::EndLevel() {
+  if (down_) platform_.TouchUp();
+  down_ = false;
+  core_ = nullptr;
+  player_ = nullptr;
+}
+
+void Bot::ScanPickups() {
+  items_.clear();
+  Player* p = player_.get();
+  if (!p) return;
+  size_t hint = playerHint_;
+  float along = track_.Locate(p->transform().position(), hint, kLookAhead).along;
+  // the section under the player and the next one hold everything within reach
+  size_t k = 0;
+  while (k + 1 < sectionStarts_.size() && sectionStarts_[k + 1] <= along) ++k;
+  for (size_t i = k; i < sections_.size() && i <= k + 1; ++i) {
+    engine::GameObject* sec = sections_[i].get();
+    if (!sec) continue;
+    auto look = [&](const Vector3& pos, bool good) {
+      size_t h = playerHint_;
+      auto w = track_.Locate(pos, h, kLookAhead + 8.f);
+      if (w.along > along - 1.f && w.along < along + kLookAhead) items_.push_back({w.along, w.across, good});
+    };
+    for (GoodPickup* g : sec->GetComponentsInChildren<GoodPickup>()) look(g->transform().position(), true);
+    for (BadPickup* b : sec->GetComponentsInChildren<BadPickup>()) look(b->transform().position(), false);
+  }
+}
+
+float Bot::PlanAcross(float playerAlong, float current) const {
+  float best = current, bestScore = -INFINITY;
+  float limit = std::max(0.f, maxAcross_ - 0.05f);
+  for (int c = -12; c <= 12; ++c) {
+    float x = limit * c / 12.f;
+    float score = -0.02f * std::fabs(x - current);
+    for (auto& it : items_) {
+      float ahead = it.along - playerAlong;
+      if (ahead < -0.5f) continue;
+      float time = std::max(0.f, ahead) / speed_;
+      // a pickup too close to swerve to is out of reach for this lane choice
+      float reach = lateralSpeed_ * std::max(0.f, time - 0.08f) + 0.3f;
+      float w = 1.f / (1.f + std::max(0.f, ahead) / 4.f);
+      float d = std::fabs(x - it.across);
+      if (it.good) {
+        if (std::fabs(it.across - current) > reach + kHitRadius && std::fabs(x - current) > reach) continue;
+        if (d < kHitRadius) score += w * (1.2f - 0.4f * d / kHitRadius);
+      } else {
+        float margin = kHitRadius + 0.25f;
+        if (d < margin) score -= 3.f * w * (d < kHitRadius ? 1.f : (margin - d) / 0.25f);
+      }
+    }
+    if (score > bestScore + 1e-4f) {
+      bestScore = score;
+      best = x;
+    }
+  }
+  return best;
+}
+
+bool Bot::UpdateLineup() {
+  if (places_.empty()) return false;
+  // the line-up counts once its suspects have appeared
+  std::vector<size_t> shown;
+  std::vector<std::vector<std::string>> traits;
+  for (size_t i = 0; i < places_.size(); ++i) {
+    engine::GameObject* go = places_[i].object.get();
+    if (!go || !go->activeInHierarchy()) continue;
+    auto* c = go->GetComponentInChildren<CharacterDescription>();
+    if (!c) continue;
+    shown.push_back(i);
+    traits.push_back(VisibleTraits(*c));
+  }
+  if (shown.empty()) return false;
+  if (!lineupDecided_) {
+    std::vector<std::string> sketch;
+    if (auto* scene = world_.FindFirst<SketchScene>())
+      if (engine::Transform* cont = scene->sketchContainer.get())
+        if (auto* s = cont->gameObject().GetComponentInChildren<CharacterDescription>()) sketch = VisibleTraits(*s);
+    auto fit = FittingSuspects(sketch, traits);
+    if (fit.empty())  // nothing fits what was seen: any of them
+      for (size_t i = 0; i < shown.size(); ++i) fit.push_back(i);
+    fitting_ = static_cast<int>(fit.size());
+    size_t pick = fit.size() == 1 ? 0 : static_cast<size_t>(random_.Next(0, static_cast<int32_t>(fit.size())));
+    chosen_ = static_cast<int>(shown[fit[pick]]);
+    lineupDecided_ = true;
+    if (trace) {
+      std::string line = "sketch:";
+      for (auto& t : sketch) line += " [" + t + "]";
+      std::fprintf(stderr, "%s\n", line.c_str());
+      for (size_t i = 0; i < shown.size(); ++i) {
+        line = "place " + std::to_string(shown[i]) + ":";
+        for (auto& t : traits[i]) line += " [" + t + "]";
+        std::fprintf(stderr, "%s\n", line.c_str());
+      }
+      std::fprintf(stderr, "fit %d chosen %d\n", fitting_, chosen_);
+    }
+  }
+  return true;
+}
+
+void Bot::Steer(float targetAcross) {
+  Player* p = player_.get();
+  if (!p) return;
+  SwerveXInput* input = p->inputLogic.get();
+  auto& in = world_.input();
+  if (!input || in.screenHeight <= 0 || input->sensibility == 0.f) return;
+  float factor = input->sensibility / static_cast<float>(in.screenHeight);
+  float diff = targetAcross - input->deltaWorldX;
+  float px = engine::Clamp(diff / factor, -kMaxDragPerFrame, kMaxDragPerFrame);
+  if (std::fabs(diff) < 0.02f) px = 0;
+  finger_.x = engine::Clamp(finger_.x + px, 1.f, static_cast<float>(in.screenWidth) - 1.f);
+  platform_.TouchMove(finger_);
+}
+
+void Bot::Tick() {
+  if (!core_ || !down_) return;
+  Player* p = player_.get();
+  if (!p) return;
+  // the touch-down is scripted for the next frame; a move now would replace it
+  if (frame_++ == 0) return;
+  float along = track_.Locate(p->transform().position(), playerHint_, 8.f).along;
+  float current = p->inputLogic ? p->inputLogic->deltaWorldX : 0.f;
+  if (UpdateLineup()) {
+    // the next place ahead: arrest the chosen suspect, release the others
+    for (size_t i = 0; i < places_.size(); ++i) {
+      engine::GameObject* go = places_[i].object.get();
+      if (!go || !go->activeInHierarchy()) continue;
+      if (places_[i].along < along - 0.3f) continue;
+      bool arrest = static_cast<int>(i) == chosen_;
+      plannedAcross_ = arrest ? places_[i].arrestAcross : places_[i].releaseAcross;
+      break;
+    }
+  } else if (frame_ % kScanEvery == 1) {
+    ScanPickups();
+    plannedAcross_ = PlanAcross(along, current);
+  }
+  Steer(plannedAcross_);
+}
+
+}  // namespace bot

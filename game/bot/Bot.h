@@ -1,0 +1,109 @@
+// A bot that plays the game through the touch screen only, as a player's finger would: it holds
+// the finger down, drags sideways towards clue pickups and away from bad ones, and in the line-up
+// steers into the arrest gate of the suspect that matches what a player could know (the sketch of
+// the culprit and the traits shown on each suspect). It reads what is visible in the world and
+// never the culprit's record.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Random.h"
+
+namespace engine {
+class World;
+class HeadlessPlatform;
+class Transform;
+class GameObject;
+}  // namespace engine
+class CoreController;
+class CharacterDescription;
+class SketchScene;
+class Player;
+
+namespace bot {
+
+// Names of the traits a character shows right now (its trait objects that are visible).
+std::vector<std::string> VisibleTraits(const CharacterDescription& c);
+
+// Which places of a line-up fit a sketch: those showing every trait the sketch shows.
+std::vector<size_t> FittingSuspects(const std::vector<std::string>& sketch,
+                                    const std::vector<std::vector<std::string>>& suspects);
+
+// A polyline with its arc length, for locating things along the track and across it.
+class TrackFrame {
+ public:
+  void Reset(const std::vector<engine::Vector3>& path);
+  bool empty() const { return points_.size() < 2; }
+  struct Where {
+    float along = 0;    // distance along the track from its start
+    float across = 0;   // signed distance to the right of the track
+  };
+  // Nearest point of the track, searched from a hint segment forwards and a little backwards.
+  Where Locate(const engine::Vector3& p, size_t& hint, float window) const;
+  float length() const { return cumulative_.empty() ? 0.f : cumulative_.back(); }
+
+ private:
+  std::vector<engine::Vector3> points_;
+  std::vector<float> cumulative_;
+};
+
+class Bot {
+ public:
+  Bot(engine::World& world, engine::HeadlessPlatform& platform);
+
+  // A new level has just started (after the start control): the bot puts its finger down.
+  void BeginLevel(CoreController& core, int32_t seed);
+  // Called before every frame: decides where the finger is during the next frame.
+  void Tick();
+  // The level is over: the finger is lifted.
+  void EndLevel();
+
+  // What the bot decided in the line-up (for reports): the place it went for, and how many fit.
+  int chosenPlace() const { return chosen_; }
+  int fittingCount() const { return fitting_; }
+  // Writes what the bot sees and decides in the line-up to stderr.
+  bool trace = false;
+
+ private:
+  struct Item {
+    float along, across;
+    bool good;
+  };
+  struct Place {
+    engine::Ref<engine::GameObject> object;
+    float along = 0;          // where its gates are
+    float arrestAcross = 0;
+    float releaseAcross = 0;
+  };
+  void ScanPickups();
+  bool UpdateLineup();
+  float PlanAcross(float playerAlong, float current) const;
+  void Steer(float targetAcross);
+
+  engine::World& world_;
+  engine::HeadlessPlatform& platform_;
+  CoreController* core_ = nullptr;
+  engine::Ref<Player> player_;
+  engine::Random random_{0};
+  TrackFrame track_;
+  std::vector<float> sectionStarts_;  // along-distance where each section begins
+  std::vector<engine::Ref<engine::GameObject>> sections_;
+  std::vector<Item> items_;
+  std::vector<Place> places_;
+  size_t playerHint_ = 0;
+  int frame_ = 0;
+  bool down_ = false;
+  engine::Vector2 finger_{0.f};
+  float speed_ = 10.f;
+  float lateralSpeed_ = 10.f;
+  float maxAcross_ = 2.5f;
+  float plannedAcross_ = 0.f;
+  bool lineupDecided_ = false;
+  int chosen_ = -1;
+  int fitting_ = 0;
+};
+
+}  // namespace bot

@@ -1,0 +1,250 @@
+// The headless simulator. The screens are not part of the run: where a player would tap the main
+// menu's start control, collect the victory's coins or leave the game-over screen, the simulation
+// makes the same calls on the application and core controllers that those controls make.
+#include "game/bot/Simulation.h"
+
+#include <chrono>
+#include <exception>
+#include <cstdio>
+#include <thread>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/Content.h"
+#include "engine/HeadlessPlatform.h"
+#include "engine/Math.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "game/bot/Bot.h"
+#include "game/core/AppController.h"
+#include "game/core/CoreController.h"
+#include "game/suspects/ScoreController.h"
+
+namespace bot {
+
+namespace {
+double WallNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+// Derived seeds for the parts of a run that must not share a generator.
+int32_t Mix(int32_t seed, uint32_t salt) {
+  uint32_t x = static_cast<uint32_t>(seed) * 0x9E3779B1u ^ salt;
+  x ^= x >> 16;
+  x *= 0x85EBCA6Bu;
+  x ^= x >> 13;
+  return static_cast<int32_t>(x & 0x7FFFFFFFu);
+}
+}  // namespace
+
+std::string FormatLine(const LevelReport& r) {
+  return fmt::format(
+      "level {} seed {} sections {} clues {}/{} hints {}/{} {} score {} coins {} (+{}) sim {:.2f}s wall {:.1f}ms",
+      r.levelIndex, r.seed, r.sections, r.cluesCollected, r.cluesAvailable, r.hintsRevealed, r.hintsTotal,
+      r.outcome, r.score, r.coins, r.coinsWon, r.simSeconds, r.wallMs);
+}
+
+std::string FormatJson(const LevelReport& r) {
+  nlohmann::ordered_json j;
+  j["job"] = r.job;
+  j["level"] = r.levelIndex;
+  j["seed"] = r.seed;
+  j["sections"] = r.sections;
+  j["cluesAvailable"] = r.cluesAvailable;
+  j["cluesCollected"] = r.cluesCollected;
+  j["hintsRevealed"] = r.hintsRevealed;
+  j["hintsTotal"] = r.hintsTotal;
+  j["outcome"] = r.outcome;
+  j["score"] = r.score;
+  j["coins"] = r.coins;
+  j["coinsWon"] = r.coinsWon;
+  j["bestScore"] = r.bestScore;
+  j["simSeconds"] = std::round(r.simSeconds * 1000.0) / 1000.0;
+  j["wallMs"] = std::round(r.wallMs * 1000.0) / 1000.0;
+  return j.dump();
+}
+
+std::string FormatSummary(const SimulationSummary& s, bool json) {
+  double lps = s.wallSeconds > 0 ? s.levels / s.wallSeconds : 0.0;
+  double speed = s.wallSeconds > 0 ? s.simSeconds / s.wallSeconds : 0.0;
+  if (json) {
+    nlohmann::ordered_json j;
+    j["summary"] = true;
+    j["levels"] = s.levels;
+    j["won"] = s.won;
+    j["lost"] = s.lost;
+    j["stuck"] = s.stuck;
+    j["winRate"] = s.winRate();
+    j["levelsPerSecond"] = lps;
+    j["simOverWall"] = speed;
+    return j.dump();
+  }
+  return fmt::format("{} levels: {} won, {} lost{} - win rate {:.1f}% - {:.1f} levels/s - {:.0f}x real time",
+                     s.levels, s.won, s.lost, s.stuck ? fmt::format(", {} stuck", s.stuck) : std::string(),
+                     100.0 * s.winRate(), lps, speed);
+}
+
+// ---------------------------------------------------------------- one world
+
+struct Simulation::State {
+  std::unique_ptr<engine::World> world;
+  engine::HeadlessPlatform* platform = nullptr;
+  AppController* app = nullptr;
+  CoreController* core = nullptr;
+  std::unique_ptr<Bot> bot;
+  int job = 0;
+  int32_t seed = 0;
+  int played = 0;
+  // outcome of the level being played, from the core game's events
+  enum class Outcome { None, Won, Lost } outcome = Outcome::None;
+  int cluesCollected = 0;
+};
+
+Simulation::Simulation(std::shared_ptr<engine::Content> content, const std::filesystem::path& dataDir, int32_t seed,
+                       int job, bool trace)
+    : s_(std::make_unique<State>()) {
+  engine::HeadlessOptions opts;
+  opts.dataFolder = dataDir;
+  auto platform = std::make_unique<engine::HeadlessPlatform>(opts);
+  s_->platform = platform.get();
+  s_->job = job;
+  s_->seed = seed;
+  s_->world = std::make_unique<engine::World>(std::move(platform), std::move(content), Mix(seed, 0x51u));
+  engine::World& w = *s_->world;
+  w.logger().consoleLevel = trace ? engine::LogLevel::Info : engine::LogLevel::Warning;
+  // what the game would seed from the clock comes from the run's seed, so a run replays exactly
+  w.Service<engine::ClockSeedSource>().Enable(Mix(seed, 0xC10Cu));
+  engine::World::Scope scope(w);
+  w.LoadScene("scenes/main.json");
+  s_->app = w.FindFirst<AppController>();
+  if (!s_->app) throw engine::AuthoringError("scenes/main.json: the main scene has no AppController");
+  s_->core = s_->app->coreGame.get();
+  if (!s_->core) throw engine::AuthoringError("scenes/main.json: the AppController has no core game");
+  State* st = s_.get();
+  s_->core->onGameWon.AddListener([st] { st->outcome = State::Outcome::Won; });
+  s_->core->onGameOver.AddListener([st] { st->outcome = State::Outcome::Lost; });
+  s_->core->onDidGetClue.AddListener([st](GoodPickup*, bool) { ++st->cluesCollected; });
+  s_->bot = std::make_unique<Bot>(w, *s_->platform);
+  s_->bot->trace = trace;
+  // the first frame brings the menu up and warms up the saved level behind it
+  w.Step();
+}
+
+Simulation::~Simulation() = default;
+
+engine::World& Simulation::world() { return *s_->world; }
+
+LevelReport Simulation::PlayLevel() {
+  State& s = *s_;
+  engine::World& w = *s.world;
+  engine::World::Scope scope(w);
+  double wall0 = WallNow();
+  LevelReport r;
+  r.job = s.job;
+  r.levelIndex = s.core->CurrentLevelIdx;
+  r.seed = s.core->currentSeed;
+  r.sections = static_cast<int>(s.core->CurrentSections.size());
+  r.cluesAvailable = engine::TruncToInt(s.core->maxScorePerfect);
+  s.outcome = State::Outcome::None;
+  s.cluesCollected = 0;
+  int64_t coinsBefore = s.app->GetCurrencies();
+
+  // the main menu's start control
+  s.app->Go();
+  s.bot->BeginLevel(*s.core, Mix(s.seed, 0xB07u + static_cast<uint32_t>(s.played)));
+  double t0 = w.time().unscaledTime;
+  while (s.outcome == State::Outcome::None && w.time().unscaledTime - t0 < maxLevelSeconds) {
+    s.bot->Tick();
+    w.Step();
+  }
+  r.simSeconds = w.time().unscaledTime - t0;
+  s.bot->EndLevel();
+  w.Step();
+
+  r.cluesCollected = s.cluesCollected;
+  r.hintsRevealed = s.core->hintCount;
+  // the report, unlike the bot, may look at the culprit: how many hints the level had
+  r.hintsTotal = s.core->GuiltyClueCount();
+  r.score = s.core->scoreController ? s.core->scoreController->Score : 0;
+  switch (s.outcome) {
+    case State::Outcome::Won:
+      r.outcome = "won";
+      // the victory screen's collect control pays the level's score in coins
+      s.core->WinCurrencies();
+      break;
+    case State::Outcome::Lost: r.outcome = "lost"; break;
+    case State::Outcome::None: r.outcome = "stuck"; break;
+  }
+  // leaving the victory or game-over screen: back to the menu, the saved level warmed up
+  s.app->Quit();
+  w.Step();
+  r.coins = s.app->GetCurrencies();
+  r.coinsWon = r.coins - coinsBefore;
+  r.bestScore = s.app->GetBestScore();
+  r.wallMs = (WallNow() - wall0) * 1000.0;
+  ++s.played;
+  return r;
+}
+
+// ---------------------------------------------------------------- many levels, many worlds
+
+SimulationSummary RunSimulation(const SimulationOptions& options,
+                                const std::function<void(const LevelReport&)>& onLevel) {
+  int jobs = std::max(1, options.jobs);
+  int levels = std::max(0, options.levels);
+  jobs = std::min(jobs, std::max(1, levels));
+  auto content = std::make_shared<engine::Content>(options.contentDir.empty() ? engine::Content::DefaultRoot()
+                                                                               : options.contentDir);
+  auto dataFor = [&](int job) -> std::filesystem::path {
+    if (options.dataDir.empty()) return {};
+    return jobs == 1 ? options.dataDir : options.dataDir / ("job-" + std::to_string(job));
+  };
+  auto seedFor = [&](int job) {
+    return static_cast<int32_t>(static_cast<uint32_t>(options.seed) + static_cast<uint32_t>(job) * 7919u);
+  };
+
+  SimulationSummary sum;
+  auto count = [&sum](const LevelReport& r) {
+    ++sum.levels;
+    if (r.outcome == "won") ++sum.won;
+    else if (r.outcome == "lost") ++sum.lost;
+    else ++sum.stuck;
+    sum.simSeconds += r.simSeconds;
+  };
+  double wall0 = WallNow();
+  if (jobs == 1) {
+    Simulation sim(content, dataFor(0), seedFor(0), 0, options.trace);
+    for (int i = 0; i < levels; ++i) {
+      LevelReport r = sim.PlayLevel();
+      count(r);
+      if (onLevel) onLevel(r);
+    }
+  } else {
+    std::vector<std::vector<LevelReport>> results(static_cast<size_t>(jobs));
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(jobs));
+    std::vector<std::thread> threads;
+    for (int j = 0; j < jobs; ++j) {
+      int share = levels / jobs + (j < levels % jobs ? 1 : 0);
+      threads.emplace_back([&, j, share] {
+        try {
+          Simulation sim(content, dataFor(j), seedFor(j), j, options.trace);
+          for (int i = 0; i < share; ++i) results[static_cast<size_t>(j)].push_back(sim.PlayLevel());
+        } catch (...) {
+          errors[static_cast<size_t>(j)] = std::current_exception();
+        }
+      });
+    }
+    for (auto& t : threads) t.join();
+    for (auto& e : errors)
+      if (e) std::rethrow_exception(e);
+    for (auto& rs : results)
+      for (auto& r : rs) {
+        count(r);
+        if (onLevel) onLevel(r);
+      }
+  }
+  sum.wallSeconds = WallNow() - wall0;
+  return sum;
+}
+
+}  // namespace bot

@@ -1,0 +1,93 @@
+// The headless simulator: worlds running the main scene on the headless backend, each played
+// level after level by the bot with a persistent save, and the reports it prints.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Content;
+class World;
+class HeadlessPlatform;
+}  // namespace engine
+class CoreController;
+class AppController;
+
+namespace bot {
+
+class Bot;
+
+struct LevelReport {
+  int job = 0;
+  int64_t levelIndex = 0;   // the saved level index the level was played at
+  int32_t seed = 0;         // the level generator's seed
+  int sections = 0;
+  int cluesAvailable = 0;   // clue pickups the level can spawn
+  int cluesCollected = 0;
+  int hintsRevealed = 0;
+  int hintsTotal = 0;
+  std::string outcome;      // "won", "lost" or "stuck" (no outcome within the time limit)
+  int64_t score = 0;
+  int64_t coinsWon = 0;     // paid for this level
+  int64_t coins = 0;        // saved coins after the level
+  int64_t bestScore = 0;    // saved best score after the level
+  double simSeconds = 0;    // game time from the start control to the outcome
+  double wallMs = 0;        // real time for the whole level, warm-up of the next one included
+};
+
+// One line of text (the same fields always in the same order) and one JSON line.
+std::string FormatLine(const LevelReport& r);
+std::string FormatJson(const LevelReport& r);
+
+// One world playing levels one after another, as a player would with the game's own flow:
+// start control, play, victory (coins collected) or game over, back to the menu.
+class Simulation {
+ public:
+  // dataDir: the private data folder (save file); empty for a fresh temporary one.
+  Simulation(std::shared_ptr<engine::Content> content, const std::filesystem::path& dataDir, int32_t seed,
+             int job = 0, bool trace = false);
+  ~Simulation();
+  Simulation(const Simulation&) = delete;
+  Simulation& operator=(const Simulation&) = delete;
+
+  LevelReport PlayLevel();
+  engine::World& world();
+  // Longest game time a level may take before it is reported as stuck.
+  float maxLevelSeconds = 600.f;
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+struct SimulationOptions {
+  int levels = 10;
+  int32_t seed = 1;
+  int jobs = 1;
+  std::filesystem::path dataDir;     // empty: a temporary folder per job
+  std::filesystem::path contentDir;  // empty: the build's content folder
+  bool trace = false;                // the game's log and the bot's line-up decisions on stderr
+};
+
+struct SimulationSummary {
+  int levels = 0;
+  int won = 0;
+  int lost = 0;
+  int stuck = 0;
+  double simSeconds = 0;
+  double wallSeconds = 0;
+  double winRate() const { return levels ? static_cast<double>(won) / levels : 0.0; }
+};
+std::string FormatSummary(const SimulationSummary& s, bool json);
+
+// Runs the levels on `jobs` independent worlds, each on its own thread with its own data folder
+// (`dataDir` itself for one job, `dataDir/job-K` for several) and seed. With one job each report
+// is handed over as soon as its level is saved; with several, all of them at the end, job by
+// job, so the output does not depend on thread timing. Throws engine::AuthoringError on bad content.
+SimulationSummary RunSimulation(const SimulationOptions& options,
+                                const std::function<void(const LevelReport&)>& onLevel);
+
+}  // namespace bot
