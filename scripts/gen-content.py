@@ -85,9 +85,17 @@ def ease_curve():
                      {"time": 1, "value": 1, "inTangent": 0, "outTangent": 0}]}
 
 
-def animator(params):
-    """An animator with the parameters a component drives (kind: bool, float, trigger)."""
-    return comp("Animator", parameters=[{"name": n, "kind": k} for n, k in params])
+def animator(params, states=None):
+    """An animator with the parameters a component drives (kind: bool, float, trigger) and states,
+    each (name, [(mode, parameter)], clip length, [(path, property, [[t, v], ...])])."""
+    kinds = {"bool": "Bool", "float": "Float", "trigger": "Trigger"}
+    c = comp("Animator", parameters=[{"name": n, "type": kinds[k]} for n, k in params])
+    if states:
+        c["states"] = [{"name": n, "conditions": [{"mode": m, "parameter": p} for m, p in conds],
+                        "clip": {"length": length, "channels": [{"path": path, "property": prop, "curve": curve}
+                                                                 for path, prop, curve in channels]}}
+                       for n, conds, length, channels in states]
+    return c
 
 
 # ---------------------------------------------------------------------------- tuning
@@ -182,7 +190,11 @@ def suspect_template(kind):
         comp("CharacterDescription", descriptionInstanceList=instances, anim=ref("Rig"),
              baseModel=ref("Body" + kind), sketchModel=ref("Sketch")),
     ], children=[
-        obj("Rig", components=[animator([("IsWin", "bool"), ("IsLose", "bool"), ("IsSketch", "bool")])]),
+        obj("Rig", components=[animator([("IsWin", "bool"), ("IsLose", "bool"), ("IsSketch", "bool")], [
+            ("Idle", [("IfNot", "IsWin"), ("IfNot", "IsLose")], 0.1, []),
+            ("Win", [("If", "IsWin")], 0.6, [("", "localPosition.y", [[0, 0], [0.3, 0.8], [0.6, 0]])]),
+            ("Lose", [("If", "IsLose")], 0.5, [("", "localEulerAngles.x", [[0, 0], [0.5, -80]])]),
+        ])]),
         obj("Body" + kind, components=[mesh("capsule", [0.85, 0.7, 0.6, 1.0], size=body,
                                             offset=[0, body[1] / 2, 0])]),
         obj("Sketch", active=False, components=[mesh("capsule", [0.95, 0.95, 0.9, 1.0], size=body,
@@ -352,7 +364,7 @@ def rows_line(x, count, step=2.5, z=0.0):
 
 
 def walker(name, x, z, span):
-    return obj(name, position=[x, 0, z], components=[comp("PlayAnim", anim=ref("Body"), animWalkSpeed=9)],
+    return obj(name, position=[x, 0, z], components=[comp("PlayAnim", anim=ref(name + "/Body"), animWalkSpeed=9)],
                children=[obj("Body", components=[
                    animator([("Speed", "float")]),
                    mesh("capsule", [0.9, 0.7, 0.4, 1.0], size=[0.6, 1.7, 0.6], offset=[0, 0.85, 0]),
@@ -517,7 +529,8 @@ def final_section():
         obj("Lineup", components=[
             comp("EndGame", cageObject=ref("Lineup/Cage"), cameraAnchorToPlaceOnSuspect=ref("Lineup/CameraAnchor")),
         ], children=places + [
-            obj("Cage", components=[animator([("Close", "trigger")]),
+            obj("Cage", components=[animator([("Close", "trigger")], [
+                ("Drop", [], 0.4, [("", "localPosition.y", [[0, 3], [0.4, 0]])])]),
                                     mesh("cube", [0.3, 0.3, 0.35, 0.5], size=[1.6, 2.4, 1.6], offset=[0, 1.2, 0])]),
             obj("CameraAnchor"),
         ]),
