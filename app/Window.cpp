@@ -59,13 +59,14 @@ int RunWindow(const WindowOptions& o) {
   }
   bool started = false;
   for (int frame = 0; !sdl->quitRequested && (o.frames <= 0 || frame < o.frames); ++frame) {
+    if (!o.screenshot.empty() && o.frames > 0 && frame == o.frames - 1) sdl->RequestScreenshot(o.screenshot);
     world.Step();
     if (!started && !world.input().touches.empty() && world.input().touches[0].phase == engine::TouchPhase::Began) {
       engine::World::Scope scope(world);
       started = CallOperation(world, "AppController", "Go");
     }
   }
-  if (!o.screenshot.empty() && !sdl->SaveScreenshot(o.screenshot)) {
+  if (!o.screenshot.empty() && !sdl->screenshotWritten()) {
     std::cerr << "error: the screenshot could not be written to " << o.screenshot << "\n";
     return 1;
   }

@@ -190,6 +190,10 @@ void SdlPlatform::Attach(World& world) {
   world.renderer = [this](World& w) {
     SDL_GL_MakeCurrent(window_, gl_);
     renderer_->Render(w, w.input().screenWidth, w.input().screenHeight);
+    if (!screenshot_.empty()) {
+      screenshotOk_ = WriteScreenshot(screenshot_);
+      screenshot_.clear();
+    }
     SDL_GL_SwapWindow(window_);
     if (audioDevice_) {
       // the world mixed this frame's audio just before drawing; keep at most ~0.15 s queued
@@ -202,13 +206,13 @@ void SdlPlatform::Attach(World& world) {
   };
 }
 
-bool SdlPlatform::SaveScreenshot(const std::filesystem::path& file) {
+bool SdlPlatform::WriteScreenshot(const std::filesystem::path& file) {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   if (w <= 0 || h <= 0) return false;
   std::vector<unsigned char> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_FRONT);
+  glReadBuffer(GL_BACK);
   glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
   stbi_flip_vertically_on_write(1);
   return stbi_write_png(file.c_str(), w, h, 3, px.data(), w * 3) != 0;

@@ -41,8 +41,9 @@ class SdlPlatform final : public Platform {
 
   // Draws the world with the GL renderer and presents the frame; installed as world.renderer.
   void Attach(World& world);
-  // Saves a screenshot of the last presented frame as PNG.
-  bool SaveScreenshot(const std::filesystem::path& file);
+  // Writes the next drawn frame to a PNG file (read back before it is presented).
+  void RequestScreenshot(const std::filesystem::path& file) { screenshot_ = file; screenshotOk_ = false; }
+  bool screenshotWritten() const { return screenshotOk_; }
 
  private:
   SdlOptions options_;
@@ -60,6 +61,9 @@ class SdlPlatform final : public Platform {
   bool backPending_ = false;
   uint32_t audioDevice_ = 0;
   World* world_ = nullptr;
+  std::filesystem::path screenshot_;
+  bool screenshotOk_ = false;
+  bool WriteScreenshot(const std::filesystem::path& file);
 };
 
 }  // namespace engine
