@@ -1,19 +1,34 @@
 // Pools: clones move between used (lent to a caller) and free (parked, inactive).
 #include "toolkit/services/PoolsManager.h"
 
+#include <unordered_map>
+
 #include "engine/Serialize.h"
 
 namespace Nerak::Toolkit::Pooling {
 
 namespace {
 
+// Which component types are listeners, found once per type: the cross-cast that answers it is
+// costly, and handing out must stay far cheaper than cloning.
+struct ListenerTypes {
+  std::unordered_map<const engine::TypeInfo*, bool> isListener;
+};
+
+void CollectListeners(engine::GameObject& go, ListenerTypes& types, std::vector<engine::Ref<engine::Component>>& out) {
+  if (!go.activeInHierarchy()) return;
+  for (const auto& c : go.components()) {
+    auto [it, fresh] = types.isListener.try_emplace(&c->type(), false);
+    if (fresh) it->second = dynamic_cast<PooledObjectListener*>(c.get()) != nullptr;
+    if (it->second) out.emplace_back(c.get());
+  }
+  for (engine::Transform* child : go.transform().children()) CollectListeners(child->gameObject(), types, out);
+}
+
 // Listeners as handles: a listener's reaction may destroy others of the same walk.
 std::vector<engine::Ref<engine::Component>> ListenersOf(engine::GameObject& go) {
-  std::vector<PooledObjectListener*> found = go.GetComponentsInChildren<PooledObjectListener>();
   std::vector<engine::Ref<engine::Component>> out;
-  out.reserve(found.size());
-  for (PooledObjectListener* l : found)
-    if (auto* c = dynamic_cast<engine::Component*>(l)) out.emplace_back(c);
+  CollectListeners(go, go.world()->Service<ListenerTypes>(), out);
   return out;
 }
 
@@ -137,7 +152,7 @@ PooledObject* PoolsManager::GetObjectFromTemplate(PooledObject& template_, engin
   } else {
     item = pool.freeObjects.front().get();
     pool.freeObjects.pop_front();
-    pool.usedObjets[item->GetInstanceID()] = item;
+    AddUsed(pool, *item);
     item->transform().SetParent(parent, false);
   }
   item->transform().SetLocalPositionAndRotation(position, rotation);
@@ -161,7 +176,7 @@ PooledObject* PoolsManager::InstantiateObjectForPool(Pool& pool, PooledObject& t
   PooledObject* item = w.MatchClone(template_, clone);
   item->AddToPool(pool.id);
   clone->name = source.name + "_" + std::to_string(pool.totalObjectsCount);
-  pool.usedObjets[item->GetInstanceID()] = item;
+  AddUsed(pool, *item);
   ++pool.totalObjectsCount;
   return item;
 }
@@ -171,6 +186,22 @@ void PoolsManager::GrowPool(Pool& pool, PooledObject& template_, int32_t num) {
     PooledObject* item = InstantiateObjectForPool(pool, template_, poolsContainer.get(), false);
     ReleaseObject(*item);
   }
+}
+
+void PoolsManager::AddUsed(Pool& pool, PooledObject& o) {
+  o.usedSlot = static_cast<int32_t>(pool.usedObjets.size());
+  pool.usedObjets.emplace_back(&o);
+}
+
+void PoolsManager::RemoveUsed(Pool& pool, PooledObject& o) {
+  auto slot = static_cast<size_t>(o.usedSlot);
+  o.usedSlot = -1;
+  if (slot >= pool.usedObjets.size() || pool.usedObjets[slot].get() != &o) return;
+  if (slot + 1 != pool.usedObjets.size()) {
+    pool.usedObjets[slot] = pool.usedObjets.back();
+    if (PooledObject* moved = pool.usedObjets[slot].get()) moved->usedSlot = static_cast<int32_t>(slot);
+  }
+  pool.usedObjets.pop_back();
 }
 
 void PoolsManager::ReleaseObject(PooledObject& o) {
@@ -183,7 +214,7 @@ void PoolsManager::ReleaseObject(PooledObject& o) {
     engine::log::WarningWith(&o.gameObject(), "Releasing used object but no pool found");
     return;
   }
-  pool->usedObjets.erase(o.GetInstanceID());
+  RemoveUsed(*pool, o);
   pool->freeObjects.emplace_back(&o);
   o.gameObject().SetActive(false);
   o.transform().SetParent(poolsContainer.get(), false);
@@ -194,7 +225,7 @@ void PoolsManager::Clear() {
   engine::World& w = *world();
   for (auto& [id, pool] : pools) {
     std::vector<engine::Ref<PooledObject>> all(pool.freeObjects.begin(), pool.freeObjects.end());
-    for (auto& [key, ref] : pool.usedObjets) all.push_back(ref);
+    all.insert(all.end(), pool.usedObjets.begin(), pool.usedObjets.end());
     pool.freeObjects.clear();
     pool.usedObjets.clear();
     pool.totalObjectsCount = 0;

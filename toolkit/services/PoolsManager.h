@@ -6,7 +6,6 @@
 #include <deque>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Component.h"
@@ -42,8 +41,10 @@ class PooledObject : public engine::Component {
   void OnDestroy() override;
 
  private:
+  friend class PoolsManager;
   int32_t poolId = -1;  // -1: not (or no longer) pooled
   bool used = true;     // a fresh clone is in use until a pool parks it
+  int32_t usedSlot = -1;  // its place in its pool's usedObjets
 };
 
 struct PreloadTemplate {
@@ -59,7 +60,7 @@ struct Pool {
   int32_t id = -1;
   engine::Ref<PooledObject> template_;
   std::deque<engine::Ref<PooledObject>> freeObjects;  // oldest release first
-  std::unordered_map<int32_t, engine::Ref<PooledObject>> usedObjets;  // by instance id
+  std::vector<engine::Ref<PooledObject>> usedObjets;  // a set, in no particular order
   int32_t totalObjectsCount = 0;  // clones created since the last clear
 };
 
@@ -112,6 +113,8 @@ class PoolsManager : public UniqueInstance<PoolsManager> {
   }
 
  private:
+  void AddUsed(Pool& pool, PooledObject& o);
+  void RemoveUsed(Pool& pool, PooledObject& o);
   bool quitHooked_ = false;
 };
 
