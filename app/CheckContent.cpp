@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "app/Simulate.h"
 #include "engine/Content.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessPlatform.h"
@@ -298,7 +299,7 @@ struct Checker {
 };
 
 int CheckContent(const std::string& dir) {
-  std::filesystem::path root = dir.empty() ? engine::Content::DefaultRoot() : std::filesystem::path(dir);
+  std::filesystem::path root = ContentFolder(dir);
   std::error_code ec;
   if (!std::filesystem::is_directory(root, ec)) {
     std::cerr << "error: " << root.string() << " is not a content folder\n";

@@ -18,7 +18,11 @@ struct MainOptions {
 };
 
 int RunMain(const MainOptions& o) {
-  if (!o.headless && engine::SdlPlatform::DisplayAvailable()) return RunWindow(WindowOptions{});
+  if (!o.headless && engine::SdlPlatform::DisplayAvailable()) {
+    WindowOptions w;
+    w.content = ContentFolder("");
+    return RunWindow(w);
+  }
   SimulateOptions s;
   s.levels = o.levels;
   return Simulate(s);

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -13,13 +14,23 @@
 
 namespace cd {
 
+std::string ContentFolder(const std::string& given) {
+  if (!given.empty()) return given;
+  if (const char* env = std::getenv("CD_CONTENT_DIR"); env && *env) return env;
+#ifdef CD_SOURCE_DIR
+  return (std::filesystem::path(CD_SOURCE_DIR) / "content").string();
+#else
+  return engine::Content::DefaultRoot().string();
+#endif
+}
+
 int Simulate(const SimulateOptions& o) {
   bot::SimulationOptions opts;
   opts.levels = o.levels;
   opts.seed = o.seed;
   opts.jobs = o.jobs;
   opts.dataDir = o.dataDir;
-  opts.contentDir = o.content;
+  opts.contentDir = ContentFolder(o.content);
   opts.trace = o.trace;
   if (!o.dataDir.empty()) {
     std::error_code ec;

@@ -16,4 +16,8 @@ struct SimulateOptions {
 };
 int Simulate(const SimulateOptions& options);
 
+// The content folder: the one given, else CD_CONTENT_DIR, else the source tree's content/ this
+// program was built from, so the tools work from any working directory.
+std::string ContentFolder(const std::string& given);
+
 }  // namespace cd

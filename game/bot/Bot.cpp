@@ -120,6 +120,7 @@ void Bot::BeginLevel(CoreController& core, int32_t seed) {
   chosen_ = -1;
   fitting_ = 0;
   plannedAcross_ = 0;
+  lastAlong_ = 0;
   // the player's tuning is what a player learns by feel: how fast it runs and swerves
   const CoreDef* def = core.def.get();
   if (def) {
@@ -181,6 +182,22 @@ void Bot::EndLevel() {
   player_ = nullptr;
 }
 
+namespace {
+// Pickups below an object, found by exact type (cheaper than a cast per component, and pickups
+// are never subclassed); inactive objects hold nothing that can be touched.
+void CollectPickups(engine::GameObject& go, std::vector<std::pair<engine::Transform*, bool>>& out) {
+  if (!go.activeInHierarchy()) return;
+  static const engine::TypeInfo& good = engine::TypeOf<GoodPickup>();
+  static const engine::TypeInfo& bad = engine::TypeOf<BadPickup>();
+  for (auto& c : go.components()) {
+    const engine::TypeInfo* t = &c->type();
+    if (t == &good) out.emplace_back(&go.transform(), true);
+    else if (t == &bad) out.emplace_back(&go.transform(), false);
+  }
+  for (engine::Transform* child : go.transform().children()) CollectPickups(child->gameObject(), out);
+}
+}  // namespace
+
 void Bot::ScanPickups() {
   items_.clear();
   Player* p = player_.get();
@@ -198,8 +215,9 @@ void Bot::ScanPickups() {
       auto w = track_.Locate(pos, h, kLookAhead + 8.f);
       if (w.along > along - 1.f && w.along < along + kLookAhead) items_.push_back({w.along, w.across, good});
     };
-    for (GoodPickup* g : sec->GetComponentsInChildren<GoodPickup>()) look(g->transform().position(), true);
-    for (BadPickup* b : sec->GetComponentsInChildren<BadPickup>()) look(b->transform().position(), false);
+    found_.clear();
+    CollectPickups(*sec, found_);
+    for (auto& [t, good] : found_) look(t->position(), good);
   }
 }
 
@@ -235,6 +253,9 @@ float Bot::PlanAcross(float playerAlong, float current) const {
 
 bool Bot::UpdateLineup() {
   if (places_.empty()) return false;
+  if (lineupDecided_) return true;
+  // suspects appear all at once at the entry of the line-up; look for them now and then once it is near
+  if (frame_ % kScanEvery != 0 || lastAlong_ < places_.front().along - 40.f) return false;
   // the line-up counts once its suspects have appeared
   std::vector<size_t> shown;
   std::vector<std::vector<std::string>> traits;
@@ -247,7 +268,7 @@ bool Bot::UpdateLineup() {
     traits.push_back(VisibleTraits(*c));
   }
   if (shown.empty()) return false;
-  if (!lineupDecided_) {
+  {
     std::vector<std::string> sketch;
     if (auto* scene = world_.FindFirst<SketchScene>())
       if (engine::Transform* cont = scene->sketchContainer.get())
@@ -295,6 +316,7 @@ void Bot::Tick() {
   // the touch-down is scripted for the next frame; a move now would replace it
   if (frame_++ == 0) return;
   float along = track_.Locate(p->transform().position(), playerHint_, 8.f).along;
+  lastAlong_ = along;
   float current = p->inputLogic ? p->inputLogic->deltaWorldX : 0.f;
   if (UpdateLineup()) {
     // the next place ahead: arrest the chosen suspect, release the others

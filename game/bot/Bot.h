@@ -92,6 +92,7 @@ class Bot {
   std::vector<float> sectionStarts_;  // along-distance where each section begins
   std::vector<engine::Ref<engine::GameObject>> sections_;
   std::vector<Item> items_;
+  std::vector<std::pair<engine::Transform*, bool>> found_;
   std::vector<Place> places_;
   size_t playerHint_ = 0;
   int frame_ = 0;
@@ -101,6 +102,7 @@ class Bot {
   float lateralSpeed_ = 10.f;
   float maxAcross_ = 2.5f;
   float plannedAcross_ = 0.f;
+  float lastAlong_ = 0.f;
   bool lineupDecided_ = false;
   int chosen_ = -1;
   int fitting_ = 0;

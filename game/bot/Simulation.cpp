@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/AudioListener.h"
 #include "engine/Content.h"
 #include "engine/HeadlessPlatform.h"
 #include "engine/Math.h"
@@ -116,6 +117,8 @@ Simulation::Simulation(std::shared_ptr<engine::Content> content, const std::file
   w.Service<engine::ClockSeedSource>().Enable(Mix(seed, 0xC10Cu));
   engine::World::Scope scope(w);
   w.LoadScene("scenes/main.json");
+  // nobody listens to a headless run: the sounds play through their clips without being rendered
+  for (engine::AudioListener* l : w.FindAll<engine::AudioListener>()) l->SetEnabled(false);
   s_->app = w.FindFirst<AppController>();
   if (!s_->app) throw engine::AuthoringError("scenes/main.json: the main scene has no AppController");
   s_->core = s_->app->coreGame.get();

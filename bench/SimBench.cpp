@@ -1,0 +1,110 @@
+// The simulator's speed and footprint: one whole level played by the bot headless (simulated time
+// over wall time), the scaling of independent worlds over the cores, and the resident memory and
+// live objects of a long run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "engine/World.h"
+#include "game/bot/Simulation.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ContentDir() { return fs::path(CD_SOURCE_DIR) / "content"; }
+
+// Save files go to memory when the machine has it mounted, so disk flushes are not what is measured.
+fs::path FreshDir(const std::string& name) {
+  std::error_code ec;
+  fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+  fs::path p = base / ("cd-bench-" + std::to_string(::getpid()) + "-" + name);
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p;
+}
+
+// Resident set size now and at its peak, in MB (Linux /proc).
+double ProcStatusMB(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(key, 0) == 0) return std::stod(line.substr(std::string(key).size())) / 1024.0;
+  return 0;
+}
+
+// Registered first: the peak resident memory is then the long run's own.
+// A long run in one world: live objects and resident memory after level 10 and after the last.
+void BM_LongRunFootprint(benchmark::State& state) {
+  int levels = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    auto dir = FreshDir("long");
+    auto content = std::make_shared<engine::Content>(ContentDir());
+    bot::Simulation sim(content, dir, 9);
+    size_t objects10 = 0;
+    double rss10 = 0;
+    for (int i = 1; i <= levels; ++i) {
+      sim.PlayLevel();
+      if (i == 10) {
+        objects10 = sim.world().liveObjectCount();
+        rss10 = ProcStatusMB("VmRSS:");
+      }
+    }
+    state.counters["live_objects_at_10"] = static_cast<double>(objects10);
+    state.counters["live_objects_at_end"] = static_cast<double>(sim.world().liveObjectCount());
+    state.counters["rss_mb_at_10"] = rss10;
+    state.counters["rss_mb_at_end"] = ProcStatusMB("VmRSS:");
+    state.counters["peak_rss_mb"] = ProcStatusMB("VmHWM:");
+    fs::remove_all(dir);
+  }
+}
+BENCHMARK(BM_LongRunFootprint)->Arg(1000)->Unit(benchmark::kSecond)->Iterations(1);
+
+// One level per iteration, on one world that keeps its save (the bot wins and loses as it goes).
+void BM_BotPlaysOneLevel(benchmark::State& state) {
+  auto dir = FreshDir("one");
+  auto content = std::make_shared<engine::Content>(ContentDir());
+  bot::Simulation sim(content, dir, 3);
+  double sim_s = 0, wall_ms = 0;
+  for (auto _ : state) {
+    auto r = sim.PlayLevel();
+    sim_s += r.simSeconds;
+    wall_ms += r.wallMs;
+  }
+  state.counters["sim_s_per_level"] = benchmark::Counter(sim_s / state.iterations());
+  state.counters["times_real_time"] = benchmark::Counter(wall_ms > 0 ? sim_s / (wall_ms / 1000.0) : 0);
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_BotPlaysOneLevel)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Levels per second with J independent worlds on J threads; the counter "scaling" compares with
+// one world (run first with the same total work per world).
+void BM_Jobs(benchmark::State& state) {
+  int jobs = static_cast<int>(state.range(0));
+  int perJob = 12;
+  double levelsPerSecond = 0;
+  for (auto _ : state) {
+    auto dir = FreshDir("jobs" + std::to_string(jobs));
+    bot::SimulationOptions o;
+    o.levels = perJob * jobs;
+    o.jobs = jobs;
+    o.seed = 5;
+    o.dataDir = dir;
+    o.contentDir = ContentDir();
+    auto sum = bot::RunSimulation(o, nullptr);
+    levelsPerSecond = sum.wallSeconds > 0 ? sum.levels / sum.wallSeconds : 0;
+    fs::remove_all(dir);
+  }
+  state.counters["levels_per_s"] = levelsPerSecond;
+  state.counters["cores"] = std::thread::hardware_concurrency();
+}
+BENCHMARK(BM_Jobs)->Arg(1)->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+
+
+}  // namespace
