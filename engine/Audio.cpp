@@ -212,6 +212,14 @@ void AudioSystem::Mix(float dt) {
   Reserve(frames);
   const size_t count = frames * kChannels;
   std::fill(output_.begin(), output_.begin() + static_cast<std::ptrdiff_t>(count), 0.f);
+  if (!lis) {
+    // nobody hears this world (a headless run): the sources only move through their clips, and
+    // the block is silence, as the full mix would find
+    for (size_t i = 0; i < sources_.size(); ++i)
+      if (sources_[i]->isPlaying()) RenderSource(*sources_[i], nullptr, frames, false);
+    lastFrames_ = frames;
+    return;
+  }
   for (auto& m : mixers_)
     for (auto& b : m->buffers) std::fill(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(count), 0.f);
 

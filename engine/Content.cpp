@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/Serialize.h"
 #include "engine/World.h"
@@ -93,6 +94,7 @@ std::vector<uint8_t> Content::LoadBytes(std::string_view relPath) {
 
 std::shared_ptr<const Asset> Content::LoadAsset(std::string_view relPath, const TypeInfo* expected) {
   std::string key(relPath);
+  std::string mark = key + '\n' + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (auto it = assets_.find(key); it != assets_.end()) {
@@ -100,9 +102,10 @@ std::shared_ptr<const Asset> Content::LoadAsset(std::string_view relPath, const 
         throw AuthoringError(key + ": is a " + it->second->assetType->name + ", not a " + expected->name);
       return it->second;
     }
-    if (std::find(loading_.begin(), loading_.end(), key) != loading_.end())
+    // only this thread's loads count: another world may be loading the same asset meanwhile
+    if (std::find(loading_.begin(), loading_.end(), mark) != loading_.end())
       throw AuthoringError(key + ": the asset refers to itself through other assets");
-    loading_.push_back(key);
+    loading_.push_back(mark);
   }
   struct Done {
     Content* c;
@@ -111,7 +114,7 @@ std::shared_ptr<const Asset> Content::LoadAsset(std::string_view relPath, const 
       std::lock_guard<std::mutex> lock(c->mutex_);
       c->loading_.erase(std::remove(c->loading_.begin(), c->loading_.end(), k), c->loading_.end());
     }
-  } done{this, key};
+  } done{this, mark};
   auto j = LoadJson(key);
   ReadContext ctx;
   ctx.file = key;
