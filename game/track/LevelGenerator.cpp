@@ -70,20 +70,18 @@ std::vector<Section*> LevelGenerator::GetLevelSectionList(const CoreDef& def, in
 
   int32_t first = progression.initialSection ? 1 : 0;
   int32_t end = progression.finalSection ? level.sectionCount - 1 : level.sectionCount;
-  std::vector<Section*> sectionTurns;
-  if (!progression.sectionTurns.empty()) {
-    if (progression.insertTurnsEveryXSections == 0)
-      throw engine::AuthoringError("the progression has turn sections but insertTurnsEveryXSections is 0; "
-                                   "set a period of at least 1 or remove the turn sections");
-    sectionTurns = ResolveAll(progression.sectionTurns, "progression.sectionTurns");
-  }
-
+  const bool withTurns = !progression.sectionTurns.empty();
+  std::vector<Section*> sectionTurns;  // resolved at the first turn position
   std::vector<Section*> turns;  // the bag: each turn once before any repeats
   std::vector<Section*> list;
   list.reserve(end > first ? static_cast<size_t>(end - first) : 0);
   for (int32_t index = first; index < end; ++index) {
     Section* chosen;
-    if (!sectionTurns.empty() && index % progression.insertTurnsEveryXSections == 0) {
+    if (withTurns && progression.insertTurnsEveryXSections == 0)
+      throw engine::AuthoringError("the progression has turn sections but insertTurnsEveryXSections is 0; "
+                                   "set a period of at least 1 or remove the turn sections");
+    if (withTurns && index % progression.insertTurnsEveryXSections == 0) {
+      if (sectionTurns.empty()) sectionTurns = ResolveAll(progression.sectionTurns, "progression.sectionTurns");
       if (turns.empty()) turns = sectionTurns;
       chosen = RandomExtensions::ListElem(random, turns);
       RemoveFirst(turns, chosen);

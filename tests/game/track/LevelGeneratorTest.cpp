@@ -201,6 +201,11 @@ TEST_F(Generator, AuthoringErrorsStopTheGeneration) {
   prog->sectionTurns = {T("T1")};
   prog->insertTurnsEveryXSections = 0;
   EXPECT_THROW(Generate(g), engine::AuthoringError);
+  prog->initialSection = T("Init");
+  prog->finalSection = T("Final");
+  level.sectionCount = 2;
+  EXPECT_EQ(Generate(g).size(), 2u);  // no position to place a turn at: nothing wrong yet
+  level.sectionCount = 4;
   prog->sectionTurns.clear();
   prog->sections = {engine::TemplateRef<Section>()};
   EXPECT_THROW(Generate(g), engine::AuthoringError);  // an unset entry

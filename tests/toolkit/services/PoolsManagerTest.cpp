@@ -169,6 +169,8 @@ TEST_F(Pools, ClearKeepsEmptyPoolsAndDestroysSilently) {
   EXPECT_TRUE(cap.records().empty());
   EXPECT_EQ(m->poolsContainer->childCount(), 0u);
   EXPECT_EQ(Get()->gameObject().name, "Coin_0");
+  world.Quit();  // quitting the application clears the pools too
+  EXPECT_EQ(CoinPool(m).totalObjectsCount, 0);
 }
 
 TEST_F(Pools, ReleaseAllPooledChildrenGivesBackEverythingBelowIncludingInactive) {
