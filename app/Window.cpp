@@ -11,6 +11,7 @@
 #include "engine/SdlPlatform.h"
 #include "engine/Type.h"
 #include "engine/World.h"
+#include "toolkit/monetisation/AnalyticsLog.h"
 
 namespace cd {
 
@@ -47,6 +48,10 @@ int RunWindow(const WindowOptions& o) {
     return 2;
   }
   engine::SdlPlatform* sdl = platform.get();
+  auto analytics = std::make_shared<Nerak::Toolkit::Analytics::AnalyticsLog>(sdl->DataFolder());
+  sdl->callSink = [analytics](const engine::PlatformCall& c) {
+    if (Nerak::Toolkit::Analytics::AnalyticsLog::IsReport(c)) analytics->Append(c);
+  };
   auto content = std::make_shared<engine::Content>(o.content.empty() ? engine::Content::DefaultRoot()
                                                                       : std::filesystem::path(o.content));
   engine::World world(std::move(platform), content);

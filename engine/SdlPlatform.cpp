@@ -114,6 +114,10 @@ float SdlPlatform::BeginFrame(Input& input, int targetFrameRate) {
       case SDL_MOUSEMOTION:
         mousePos_ = Vector2(static_cast<float>(e.motion.x) * sx, static_cast<float>(h) - static_cast<float>(e.motion.y) * sy);
         break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat && e.key.keysym.sym >= 32 && e.key.keysym.sym < 127)
+          keys_.push_back(static_cast<char>(e.key.keysym.sym));
+        break;
       case SDL_KEYUP:
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) backPending_ = true;
         if (e.key.keysym.sym == SDLK_F1) renderer_->showColliders = !renderer_->showColliders;
@@ -126,6 +130,8 @@ float SdlPlatform::BeginFrame(Input& input, int targetFrameRate) {
     }
   }
   input.touches.clear();
+  input.keysDown.swap(keys_);
+  keys_.clear();
   input.backKeyReleased = backPending_;
   backPending_ = false;
   if (began_ || mouseDown_ || ended_) {
@@ -182,6 +188,7 @@ std::string SdlPlatform::DeviceLanguage() const {
 PlatformValue SdlPlatform::Call(const PlatformCall& call) {
   // phone-only services have no desktop counterpart: say what would have happened
   log::Info("Platform call {0}", ToString(call));
+  if (callSink) callSink(call);
   return std::monostate{};
 }
 

@@ -3,6 +3,7 @@
 // handler, the preferred locales, and the audio device fed from the world's mix. Phone-only calls
 // (vibrator, rotation setting, taptic plug-in) are recorded and logged.
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "engine/Platform.h"
@@ -39,6 +40,10 @@ class SdlPlatform final : public Platform {
   std::string DeviceLanguage() const override;
   PlatformValue Call(const PlatformCall& call) override;
 
+  // Receives every device and SDK call after it is logged (the game appends the SDK reports to
+  // its local analytics log here).
+  std::function<void(const PlatformCall&)> callSink;
+
   // Draws the world with the GL renderer and presents the frame; installed as world.renderer.
   void Attach(World& world);
   // Writes the next drawn frame to a PNG file (read back before it is presented).
@@ -59,6 +64,7 @@ class SdlPlatform final : public Platform {
   Vector2 mousePos_{0.f};
   Vector2 lastPos_{0.f};
   bool backPending_ = false;
+  std::vector<char> keys_;
   uint32_t audioDevice_ = 0;
   World* world_ = nullptr;
   std::filesystem::path screenshot_;
