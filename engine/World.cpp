@@ -3,6 +3,16 @@
 
 #include <algorithm>
 #include <cassert>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define ENGINE_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define ENGINE_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define ENGINE_POISON(p, n) ((void)(p), (void)(n))
+#define ENGINE_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 #include "engine/Audio.h"
 #include "engine/Content.h"
@@ -92,6 +102,29 @@ TemplateLibrary& World::templates() { return *templates_; }
 PhysicsScene& World::physics() { return *physics_; }
 AudioSystem& World::audio() { return *audio_; }
 
+// Objects come from blocks of the world's own, reused last-freed-first: levels clone and destroy
+// thousands of them, and a general-purpose heap gets slow and scattered under that churn.
+GameObject* World::NewGameObject() {
+  if (objectBlocks_.empty()) {
+    constexpr size_t kPerChunk = 64;
+    size_t stride = (sizeof(GameObject) + alignof(GameObject) - 1) / alignof(GameObject) * alignof(GameObject);
+    auto chunk = std::make_unique<std::byte[]>(stride * kPerChunk + alignof(GameObject));
+    void* p = chunk.get();
+    size_t space = stride * kPerChunk + alignof(GameObject);
+    std::align(alignof(GameObject), stride * kPerChunk, p, space);
+    for (size_t i = kPerChunk; i-- > 0;) {
+      void* block = static_cast<std::byte*>(p) + i * stride;
+      ENGINE_POISON(block, sizeof(GameObject));
+      objectBlocks_.push_back(block);
+    }
+    objectChunks_.push_back(std::move(chunk));
+  }
+  void* block = objectBlocks_.back();
+  objectBlocks_.pop_back();
+  ENGINE_UNPOISON(block, sizeof(GameObject));
+  return new (block) GameObject;  // every member has its initialiser: no zero-fill first
+}
+
 void World::RegisterObject(Object* o) {
   uint32_t slot;
   if (!freeSlots_.empty()) {
@@ -121,7 +154,7 @@ void World::UnregisterObject(Object* o) {
 }
 
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {
-  auto* go = new GameObject();
+  auto* go = NewGameObject();
   go->name = std::move(name);
   RegisterObject(go);
   go->transform_.gameObject_ = go;
@@ -259,37 +292,36 @@ void GameObject::SetActive(bool active) {
   world()->ActivationChanged(*this, now);
 }
 
+// Settles active-in-hierarchy below `g` (whose own new value is `v`) and lists, in hierarchy
+// order, every object whose value changed; an unchanged object keeps its subtree as it is.
+void World::SettleChanged(GameObject& g, bool v, std::vector<RefBase>& changed) {
+  if (v == g.activeInHierarchy_) return;
+  g.activeInHierarchy_ = v;
+  changed.emplace_back(&g);
+  for (Transform* c : g.transform_.children_) SettleChanged(c->gameObject(), v && c->gameObject().activeSelf_, changed);
+}
+
 void World::ActivationChanged(GameObject& root, bool nowActive) {
   // First settle the flags of the whole subtree, then run the callbacks over a snapshot, so that
   // callbacks that change the hierarchy cannot corrupt the walk.
-  std::vector<GameObject*> changed;
-  std::vector<GameObject*> stack{&root};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    bool parentActive = g->transform_.parent_ ? g->transform_.parent_->gameObject().activeInHierarchy_ : true;
-    bool v = g == &root ? nowActive : (g->activeSelf_ && parentActive);
-    if (v == g->activeInHierarchy_) continue;
-    g->activeInHierarchy_ = v;
-    changed.push_back(g);
-    auto& ch = g->transform_.children_;
-    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
-  }
+  std::vector<RefBase>& handles = TakeScratch();
+  struct Lease {
+    World* w;
+    ~Lease() { w->ReturnScratch(); }
+  } lease{this};
+  SettleChanged(root, nowActive, handles);
   if (!root.inScene_) return;
-  std::vector<RefBase> handles;
-  handles.reserve(changed.size());
-  for (GameObject* g : changed) handles.emplace_back(g);
-  for (auto& h : handles) {
-    auto* g = static_cast<GameObject*>(h.GetObject());
+  for (size_t i = 0; i < handles.size(); ++i) {
+    auto* g = static_cast<GameObject*>(handles[i].GetObject());
     if (!g) continue;
     if (nowActive) {
-      for (size_t i = 0; i < g->components_.size(); ++i) {
+      for (size_t k = 0; k < g->components_.size(); ++k) {
         if (!g->isLive()) break;
-        Enable(*g->components_[i]);
+        Enable(*g->components_[k]);
       }
     } else {
-      for (size_t i = 0; i < g->components_.size(); ++i) {
-        Component& c = *g->components_[i];
+      for (size_t k = 0; k < g->components_.size(); ++k) {
+        Component& c = *g->components_[k];
         if (c.routineCount_ > 0) StopRoutines(&c);
         Disable(c);
       }
@@ -297,23 +329,38 @@ void World::ActivationChanged(GameObject& root, bool nowActive) {
   }
 }
 
+std::vector<RefBase>& World::TakeScratch() {
+  if (scratchDepth_ == scratch_.size()) scratch_.push_back(std::make_unique<std::vector<RefBase>>());
+  auto& v = *scratch_[scratchDepth_++];
+  v.clear();
+  return v;
+}
+
+void World::ReturnScratch() {
+  if (scratchDepth_ > 0) scratch_[--scratchDepth_]->clear();
+}
+
+namespace {
+void CollectPreorder(GameObject& g, std::vector<RefBase>& out) {
+  out.emplace_back(&g);
+  for (Transform* c : g.transform().children()) CollectPreorder(c->gameObject(), out);
+}
+}  // namespace
+
 void World::BringToLife(GameObject& root) {
-  std::vector<RefBase> order;
-  std::vector<GameObject*> stack{&root};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    g->inScene_ = true;
-    order.emplace_back(g);
-    auto& ch = g->transform_.children_;
-    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
-  }
-  for (auto& h : order) {
-    auto* g = static_cast<GameObject*>(h.GetObject());
+  std::vector<RefBase>& order = TakeScratch();
+  struct Lease {
+    World* w;
+    ~Lease() { w->ReturnScratch(); }
+  } lease{this};
+  CollectPreorder(root, order);
+  for (auto& h : order) static_cast<GameObject*>(h.GetObject())->inScene_ = true;
+  for (size_t i = 0; i < order.size(); ++i) {
+    auto* g = static_cast<GameObject*>(order[i].GetObject());
     if (!g || !g->isLive()) continue;
-    for (size_t i = 0; i < g->components_.size(); ++i) {
+    for (size_t k = 0; k < g->components_.size(); ++k) {
       if (!g->isLive()) break;
-      Enable(*g->components_[i]);
+      Enable(*g->components_[k]);
     }
   }
 }
@@ -345,17 +392,22 @@ void World::DestroyImmediate(Object* o) {
 
 void World::DestroyNow(GameObject* go) {
   go->destroyed_ = true;
-  std::vector<GameObject*> all;
-  std::vector<GameObject*> stack{go};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    all.push_back(g);
-    for (auto* c : g->transform_.children_) stack.push_back(&c->gameObject());
-  }
-  std::vector<RefBase> handles(all.begin(), all.end());
-  for (auto& h : handles)
-    if (auto* g = static_cast<GameObject*>(h.GetObject())) {
+  // the object, then its children's subtrees from the last child to the first
+  std::vector<RefBase>& handles = TakeScratch();
+  struct Lease {
+    World* w;
+    ~Lease() { w->ReturnScratch(); }
+  } lease{this};
+  struct Walk {
+    static void Collect(GameObject& g, std::vector<RefBase>& out) {
+      out.emplace_back(&g);
+      auto& ch = g.transform().children();
+      for (auto it = ch.rbegin(); it != ch.rend(); ++it) Collect((*it)->gameObject(), out);
+    }
+  };
+  Walk::Collect(*go, handles);
+  for (size_t h = 0; h < handles.size(); ++h)
+    if (auto* g = static_cast<GameObject*>(handles[h].GetObject())) {
       g->destroyed_ = true;
       for (size_t i = 0; i < g->components_.size(); ++i) {
         Component& c = *g->components_[i];
@@ -363,8 +415,8 @@ void World::DestroyNow(GameObject* go) {
         Disable(c);
       }
     }
-  for (auto& h : handles)
-    if (auto* g = static_cast<GameObject*>(h.GetObject()))
+  for (size_t h = 0; h < handles.size(); ++h)
+    if (auto* g = static_cast<GameObject*>(handles[h].GetObject()))
       for (size_t i = 0; i < g->components_.size(); ++i) {
         Component& c = *g->components_[i];
         c.destroyed_ = true;
@@ -397,7 +449,9 @@ void World::DeleteTree(GameObject* go) {
   UnregisterObject(&go->transform_);
   UnregisterObject(go);
   moved_.erase(std::remove(moved_.begin(), moved_.end(), &go->transform_), moved_.end());
-  delete go;
+  go->~GameObject();
+  ENGINE_POISON(go, sizeof(GameObject));  // a stale pointer to it is caught under the sanitizer
+  objectBlocks_.push_back(go);
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -417,8 +471,8 @@ void World::DestroyComponentNow(Component* c) {
 
 // ---------------------------------------------------------------- cloning
 
-GameObject* World::CloneTree(const GameObject& src, std::vector<std::pair<const Object*, Object*>>& pairs) {
-  auto* go = new GameObject();
+GameObject* World::CloneTree(const GameObject& src) {
+  auto* go = NewGameObject();
   go->name = src.name;
   RegisterObject(go);
   go->transform_.gameObject_ = go;
@@ -431,28 +485,33 @@ GameObject* World::CloneTree(const GameObject& src, std::vector<std::pair<const 
   go->transform_.localScale_ = src.transform_.localScale_;
   src.cloneTarget_ = go;
   src.transform_.cloneTarget_ = &go->transform_;
-  go->components_.reserve(src.components_.size());
-  for (auto& c : src.components_) {
-    const TypeInfo& t = *c->type_;
-    if (!t.createComponent)
-      throw AuthoringError("cannot clone a component of an unregistered type (" + std::string(typeid(*c).name()) + ")");
-    auto nc = t.createComponent();
-    Component* raw = nc.get();
-    raw->gameObject_ = go;
-    raw->type_ = &t;
-    raw->enabled_ = c->enabled_;
-    RegisterObject(raw);
-    go->components_.push_back(std::move(nc));
-    c->cloneTarget_ = raw;
-    pairs.emplace_back(c.get(), raw);
+  cloneSources_.push_back(&src);
+  try {
+    go->components_.reserve(src.components_.size());
+    for (auto& c : src.components_) {
+      const TypeInfo& t = *c->type_;
+      if (!t.createComponent)
+        throw AuthoringError("cannot clone a component of an unregistered type (" + std::string(typeid(*c).name()) + ")");
+      auto nc = t.createComponent();
+      Component* raw = nc.get();
+      raw->gameObject_ = go;
+      raw->type_ = &t;
+      raw->enabled_ = c->enabled_;
+      RegisterObject(raw);
+      go->components_.push_back(std::move(nc));
+      c->cloneTarget_ = raw;
+      cloneComponents_.emplace_back(c.get(), raw);
+    }
+    go->transform_.children_.reserve(src.transform_.children_.size());
+    for (Transform* ch : src.transform_.children_) {
+      GameObject* cc = CloneTree(ch->gameObject());
+      cc->transform_.parent_ = &go->transform_;
+      go->transform_.children_.push_back(&cc->transform_);
+    }
+  } catch (...) {
+    DeleteTree(go);  // with the children cloned so far
+    throw;
   }
-  go->transform_.children_.reserve(src.transform_.children_.size());
-  for (Transform* ch : src.transform_.children_) {
-    GameObject* cc = CloneTree(ch->gameObject(), pairs);
-    cc->transform_.parent_ = &go->transform_;
-    go->transform_.children_.push_back(&cc->transform_);
-  }
-  pairs.emplace_back(&src, go);
   return go;
 }
 
@@ -476,7 +535,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, co
 }
 
 GameObject* World::CreateDetached(std::string name) {
-  auto* go = new GameObject();
+  auto* go = NewGameObject();
   go->name = std::move(name);
   RegisterObject(go);
   go->transform_.gameObject_ = go;
@@ -492,26 +551,28 @@ GameObject* World::CloneDetached(const GameObject& original) {
 
 GameObject* World::InstantiateAt(const GameObject& original, Transform* parent, const Vector3* position,
                                  const Quaternion* rotation, bool detached) {
-  std::vector<std::pair<const Object*, Object*>>& pairs = clonePairs_;
-  pairs.clear();
+  cloneComponents_.clear();
+  cloneSources_.clear();
+  auto forget = [this] {
+    for (auto& [s, d] : cloneComponents_) s->cloneTarget_ = nullptr;
+    for (const GameObject* g : cloneSources_) {
+      g->cloneTarget_ = nullptr;
+      g->transform_.cloneTarget_ = nullptr;
+    }
+    cloneComponents_.clear();
+    cloneSources_.clear();
+  };
   GameObject* clone = nullptr;
   try {
-    clone = CloneTree(original, pairs);
+    clone = CloneTree(original);
     CloneContext ctx;
-    for (auto& [s, d] : pairs) {
-      auto* sc = dynamic_cast<const Component*>(s);
-      if (!sc) continue;
-      CopyFields(sc->type_->fields, static_cast<Component*>(d), static_cast<const Component*>(sc), ctx);
-    }
+    for (auto& [s, d] : cloneComponents_) CopyFields(s->type_->fields, d, s, ctx);
   } catch (...) {
-    for (auto& [s, d] : pairs) s->cloneTarget_ = nullptr;
+    forget();
     if (clone) DeleteTree(clone);
     throw;
   }
-  for (auto& [s, d] : pairs) {
-    s->cloneTarget_ = nullptr;
-    if (auto* sc = dynamic_cast<const Component*>(s)) sc->gameObject().transform_.cloneTarget_ = nullptr;
-  }
+  forget();
   if (parent) {
     clone->transform_.parent_ = parent;
     parent->children_.push_back(&clone->transform_);

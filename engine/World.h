@@ -3,6 +3,7 @@
 // several worlds can run side by side on separate threads; World::Current() is the world of the
 // calling thread (set while a world runs a frame, and by World::Scope).
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -181,7 +182,12 @@ class World {
   void CompactLists();
   void RunFixedStep();
   void ResumeRoutines(int phase);
-  GameObject* CloneTree(const GameObject& src, std::vector<std::pair<const Object*, Object*>>& pairs);
+  GameObject* CloneTree(const GameObject& src);
+  // Handle lists for walks that run callbacks, reused (and nested when callbacks walk again).
+  std::vector<RefBase>& TakeScratch();
+  static void SettleChanged(GameObject& g, bool v, std::vector<RefBase>& changed);
+  GameObject* NewGameObject();
+  void ReturnScratch();
   GameObject* InstantiateAt(const GameObject& original, Transform* parent, const Vector3* position,
                             const Quaternion* rotation, bool detached = false);
   void StepWithInput(float unscaledDt);
@@ -209,7 +215,13 @@ class World {
   std::vector<Component*> lists_[4];  // start, update, fixed, late (null = removed)
   bool listsDirty_ = false;
   std::vector<RefBase> pendingDestroy_;
-  std::vector<std::pair<const Object*, Object*>> clonePairs_;
+  // the clone being built: its components with their sources, and the source objects
+  std::vector<std::pair<const Component*, Component*>> cloneComponents_;
+  std::vector<const GameObject*> cloneSources_;
+  std::vector<std::unique_ptr<std::vector<RefBase>>> scratch_;
+  std::vector<std::unique_ptr<std::byte[]>> objectChunks_;  // storage of every object (below)
+  std::vector<void*> objectBlocks_;                         // free object storage
+  size_t scratchDepth_ = 0;
   std::vector<std::unique_ptr<RoutineRunner>> routines_;
   unsigned long long nextRoutineId_ = 1;
   std::vector<Transform*> moved_;
