@@ -127,7 +127,8 @@ float SegmentBoxDist2(const Vector3& p0, const Vector3& p1, const ColliderShape&
       if (t > 0.f && t < 1.f) ts[n++] = t;
     }
   }
-  std::sort(ts, ts + n);
+  for (int i = 1; i < n; ++i)  // at most 8 values
+    for (int k = i; k > 0 && ts[k - 1] > ts[k]; --k) std::swap(ts[k - 1], ts[k]);
   float best = std::min(distAt(0.f), distAt(1.f));
   for (int k = 0; k + 1 < n; ++k) {
     float t0 = ts[k], t1 = ts[k + 1];

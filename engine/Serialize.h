@@ -200,7 +200,10 @@ struct FieldTraits<std::vector<T>> {
     d.clear();
     d.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
-      ReadContext::Scope s(ctx, "[" + std::to_string(i) + "]");
+      std::string index(1, '[');  // appended: "[" + to_string(i) trips a false GCC 12 -Wrestrict
+      index += std::to_string(i);
+      index += ']';
+      ReadContext::Scope s(ctx, std::move(index));
       FieldTraits<T>::Read(d[i], j[i], ctx);
     }
   }

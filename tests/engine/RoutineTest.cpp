@@ -133,8 +133,8 @@ TEST_F(RoutineFixture, StoppedByStopAllDeactivationAndDestruction) {
     f.Frames(3);
     EXPECT_EQ(f.Without("late"), c.ran) << c.what;
     EXPECT_EQ(f.world.routineCount(), 0u) << c.what;
-    // deactivation does not resume them; starting on an inactive object is refused
-    if (f.go->isLive() || !f.world.FindObject("W")) continue;
+    // starting one on an inactive object is refused
+    if (c.ran.size() != 1 || f.go->isLive()) continue;
     LogCapture cap(f.world.logger());
     f.w->StartRoutine(f.w->Forever());
     EXPECT_EQ(f.world.routineCount(), 0u) << c.what;
