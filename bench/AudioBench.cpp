@@ -1,0 +1,45 @@
+// Audio cost: one frame's mix (1/60 s at 44.1 kHz stereo) of many playing sources through a
+// three-group mixer, placed and flat sources alike.
+#include <benchmark/benchmark.h>
+
+#include "engine/Audio.h"
+#include "engine/AudioListener.h"
+#include "engine/AudioMixer.h"
+#include "engine/AudioSource.h"
+#include "engine/HeadlessPlatform.h"
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace {
+
+void BM_AudioMixFrame(benchmark::State& state) {
+  World world{std::make_unique<HeadlessPlatform>()};
+  World::Scope scope{world};
+  auto mixer = AudioMixer::Create({{"Master", "", 0, ""}, {"Music", "Master", -6, "MusicVolume"}, {"SFX", "Master", 0, "SFXVolume"}});
+  world.CreateGameObject("Ears")->AddComponent<AudioListener>();
+  PcmData pcm;
+  pcm.sampleRate = 22050;  // resampled, as most shipped sounds would be
+  for (int i = 0; i < 22050; ++i) pcm.samples.push_back(static_cast<float>(i % 100) / 100.f - 0.5f);
+  auto clip = AudioClip::Create("tone", std::move(pcm));
+  const int sources = static_cast<int>(state.range(0));
+  for (int i = 0; i < sources; ++i) {
+    auto* s = world.CreateGameObject("S")->AddComponent<AudioSource>();
+    s->transform().SetPosition(Vector3(static_cast<float>(i), 0, 3));
+    s->clip = clip;
+    s->loop = true;
+    s->pitch = 1.f + 0.01f * static_cast<float>(i);
+    s->spatialBlend = i % 2 ? 1.f : 0.f;
+    s->outputAudioMixerGroup = mixer->FindGroup(i % 4 ? "SFX" : "Music");
+    s->Play();
+  }
+  world.audio().Mix(1.f / 60.f);  // sizes the per-mixer buffers once
+  for (auto _ : state) {
+    world.audio().Mix(1.f / 60.f);
+    benchmark::DoNotOptimize(world.audio().OutputPeak());
+  }
+  state.SetLabel(std::to_string(sources) + " sources");
+}
+BENCHMARK(BM_AudioMixFrame)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
