@@ -5,24 +5,24 @@
 
 namespace {
 
-struct Currencies : ::testing::Test {
+struct LevelCurrencies : ::testing::Test {
   CoreCurrenciesController cc;
   std::vector<int32_t> wins;
   int multiplied = 0;
-  Currencies() {
+  LevelCurrencies() {
     cc.onWinCurrencies.AddListener([this](int32_t n, engine::Transform*) { wins.push_back(n); });
     cc.onMultiplyCurrencies.AddListener([this] { ++multiplied; });
   }
 };
 
-TEST_F(Currencies, EveryWinIsAnnouncedEvenZero) {
+TEST_F(LevelCurrencies, EveryWinIsAnnouncedEvenZero) {
   cc.WinCurrency(0, nullptr);
   cc.WinCurrency(-5, nullptr);
   EXPECT_EQ(wins, (std::vector<int32_t>{0, -5}));
   EXPECT_EQ(cc.CurrenciesWon, -5);
 }
 
-TEST_F(Currencies, MultiplyWinsTheDifferenceOnce) {
+TEST_F(LevelCurrencies, MultiplyWinsTheDifferenceOnce) {
   struct Case {
     int32_t multiplier, won, extra, total;
   };
@@ -44,7 +44,7 @@ TEST_F(Currencies, MultiplyWinsTheDifferenceOnce) {
   EXPECT_FALSE(cc.CurrenciesMultiplied);
 }
 
-TEST_F(Currencies, HugeAmountsWrapInsteadOfOverflowing) {
+TEST_F(LevelCurrencies, HugeAmountsWrapInsteadOfOverflowing) {
   cc.Setup(CoreCurrenciesDef{3});
   cc.WinCurrency(INT32_MAX, nullptr);
   cc.WinCurrency(1, nullptr);

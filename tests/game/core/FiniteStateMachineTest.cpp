@@ -10,14 +10,14 @@ using namespace Nerak::Toolkit::FSM;
 
 namespace {
 
-struct Fsm : ::testing::Test {
+struct StateMachine : ::testing::Test {
   engine::World world{std::make_unique<engine::HeadlessPlatform>()};
   engine::World::Scope scope{world};
   std::vector<std::string> trace;
   GameStateType a, b, c;
   FiniteStateMachine<GameStateType> fsm;
 
-  Fsm() {
+  StateMachine() {
     Trace(a, "a");
     Trace(b, "b");
     Trace(c, "c");
@@ -30,7 +30,7 @@ struct Fsm : ::testing::Test {
   void At(double t) { world.time().time = t; }
 };
 
-TEST_F(Fsm, SettingNoStateChangesNothing) {
+TEST_F(StateMachine, SettingNoStateChangesNothing) {
   At(1);
   fsm.SetState(&a);
   At(3);
@@ -45,7 +45,7 @@ TEST_F(Fsm, SettingNoStateChangesNothing) {
   EXPECT_EQ(fresh.CurrentState(), nullptr);
 }
 
-TEST_F(Fsm, ReenteringTheCurrentStateLeavesEntersAndRestartsItsClock) {
+TEST_F(StateMachine, ReenteringTheCurrentStateLeavesEntersAndRestartsItsClock) {
   At(1);
   fsm.SetState(&a);
   At(4);
@@ -55,7 +55,7 @@ TEST_F(Fsm, ReenteringTheCurrentStateLeavesEntersAndRestartsItsClock) {
   EXPECT_FLOAT_EQ(fsm.GetCurrentStateDuration(), 0.f);
 }
 
-TEST_F(Fsm, AutoTransitionFallsDueAtMaxDurationAfterTheUpdateCallback) {
+TEST_F(StateMachine, AutoTransitionFallsDueAtMaxDurationAfterTheUpdateCallback) {
   a.SetAutoTransition(&b, 2.f);
   At(10);
   fsm.SetState(&a);
@@ -69,7 +69,7 @@ TEST_F(Fsm, AutoTransitionFallsDueAtMaxDurationAfterTheUpdateCallback) {
   EXPECT_EQ(trace, (std::vector<std::string>{"a.update", "a.leave", "b.enter"}));
 }
 
-TEST_F(Fsm, StateWithoutCallbacksIsHarmless) {
+TEST_F(StateMachine, StateWithoutCallbacksIsHarmless) {
   GameStateType bare;
   fsm.SetState(&bare);
   fsm.Update();
@@ -77,7 +77,7 @@ TEST_F(Fsm, StateWithoutCallbacksIsHarmless) {
   EXPECT_EQ(trace, (std::vector<std::string>{"a.enter"}));
 }
 
-TEST_F(Fsm, SwitchFromUpdateToAZeroDurationStateIsLeftInTheSameUpdate) {
+TEST_F(StateMachine, SwitchFromUpdateToAZeroDurationStateIsLeftInTheSameUpdate) {
   b.SetAutoTransition(&c, 0.f);
   a.updateAction = [this] {
     trace.push_back("a.update");
@@ -90,7 +90,7 @@ TEST_F(Fsm, SwitchFromUpdateToAZeroDurationStateIsLeftInTheSameUpdate) {
   EXPECT_EQ(trace, (std::vector<std::string>{"a.update", "a.leave", "b.enter", "b.leave", "c.enter"}));
 }
 
-TEST_F(Fsm, SwitchFromAnEnterCallbackCompletesInsideTheOuterCall) {
+TEST_F(StateMachine, SwitchFromAnEnterCallbackCompletesInsideTheOuterCall) {
   a.startAction = [this] {
     trace.push_back("a.enter");
     fsm.SetState(&b);
@@ -100,7 +100,7 @@ TEST_F(Fsm, SwitchFromAnEnterCallbackCompletesInsideTheOuterCall) {
   EXPECT_EQ(trace, (std::vector<std::string>{"a.enter", "a.leave", "b.enter"}));
 }
 
-TEST_F(Fsm, AutoTransitionToAStateOfAnotherKindIsRefused) {
+TEST_F(StateMachine, AutoTransitionToAStateOfAnotherKindIsRefused) {
   struct Other : StateBase<GameStateType> {} other;
   a.SetAutoTransition(&other, 0.f);
   fsm.SetState(&a);

@@ -30,7 +30,7 @@ std::vector<DifficultyPoolElem> Pool(std::initializer_list<std::pair<int32_t, in
   return out;
 }
 
-struct Generator : ::testing::Test {
+struct LevelGen : ::testing::Test {
   engine::World world{std::make_unique<engine::HeadlessPlatform>(),
                       std::make_shared<engine::Content>(std::filesystem::path(CD_SOURCE_DIR) / "tests/game/data")};
   engine::World::Scope scope{world};
@@ -38,7 +38,7 @@ struct Generator : ::testing::Test {
   std::shared_ptr<CoreDef> def = std::make_shared<CoreDef>();
   LevelDef level;
 
-  Generator() {
+  LevelGen() {
     level.levelCount = 1;
     level.sectionCount = 4;
     level.randomDiffPool = Pool({{1, 1}});
@@ -58,7 +58,7 @@ struct Generator : ::testing::Test {
   Section* S(const std::string& n) { return T(n).get(); }
 };
 
-TEST_F(Generator, ForcedListReplacesTheDrawnMiddleWithoutDrawing) {
+TEST_F(LevelGen, ForcedListReplacesTheDrawnMiddleWithoutDrawing) {
   prog->initialSection = T("Init");
   prog->finalSection = T("Final");
   engine::Random g(1), twin(1);
@@ -74,7 +74,7 @@ TEST_F(Generator, ForcedListReplacesTheDrawnMiddleWithoutDrawing) {
   EXPECT_EQ(Names(Generate(g, &empty)), (std::vector<std::string>{"Init", "D3", "B1", "Final"}));  // empty = none
 }
 
-TEST_F(Generator, TurnsFallAtThePeriodAndRepeatOnlyAfterTheBagEmpties) {
+TEST_F(LevelGen, TurnsFallAtThePeriodAndRepeatOnlyAfterTheBagEmpties) {
   prog->initialSection = T("Init");
   prog->finalSection = T("Final");
   prog->sectionTurns = {T("T1"), T("T2")};
@@ -99,7 +99,7 @@ TEST_F(Generator, TurnsFallAtThePeriodAndRepeatOnlyAfterTheBagEmpties) {
   EXPECT_EQ(Names(Generate(g)), (std::vector<std::string>{"Init", "Final"}));
 }
 
-TEST_F(Generator, DrawsExactlyTheDifficultyThenTheSectionInThisOrder) {
+TEST_F(LevelGen, DrawsExactlyTheDifficultyThenTheSectionInThisOrder) {
   // no frame; positions 0 and 3 are turns, 1 and 2 are drawn from difficulty 1 or 2
   prog->sectionTurns = {T("T1"), T("T2")};
   level.randomDiffPool = Pool({{1, 2}, {2, 1}});
@@ -138,7 +138,7 @@ TEST_F(Generator, DrawsExactlyTheDifficultyThenTheSectionInThisOrder) {
   }
 }
 
-TEST_F(Generator, ADifficultyRunsOutBeforeItsSectionsRepeat) {
+TEST_F(LevelGen, ADifficultyRunsOutBeforeItsSectionsRepeat) {
   level.sectionCount = 3;
   engine::LogCapture cap;
   engine::Random g(8);
@@ -150,7 +150,7 @@ TEST_F(Generator, ADifficultyRunsOutBeforeItsSectionsRepeat) {
   EXPECT_TRUE(cap.Messages(engine::LogLevel::Warning).empty());
 }
 
-TEST_F(Generator, AvoidedSectionsOnlyShapeTheFirstUseOfADifficulty) {
+TEST_F(LevelGen, AvoidedSectionsOnlyShapeTheFirstUseOfADifficulty) {
   level.sectionCount = 2;
   std::vector<Section*> avoid{S("A1")};
   for (int32_t seed = 0; seed < 10; ++seed) {
@@ -161,7 +161,7 @@ TEST_F(Generator, AvoidedSectionsOnlyShapeTheFirstUseOfADifficulty) {
   }
 }
 
-TEST_F(Generator, AMissingDifficultyWarnsAndUsesAnySection) {
+TEST_F(LevelGen, AMissingDifficultyWarnsAndUsesAnySection) {
   level.sectionCount = 1;
   level.randomDiffPool = Pool({{7, 1}});
   engine::LogCapture cap;
@@ -173,7 +173,7 @@ TEST_F(Generator, AMissingDifficultyWarnsAndUsesAnySection) {
   EXPECT_TRUE(cap.Contains("No section with difficulty 7 found, referenced in level 0. Will use random other difficulty"));
 }
 
-TEST_F(Generator, OddPositionsUseTheAlternativePoolOnlyWhenItIsNotEmpty) {
+TEST_F(LevelGen, OddPositionsUseTheAlternativePoolOnlyWhenItIsNotEmpty) {
   level.sectionCount = 4;
   level.randomDiffPool = Pool({{2, 1}});
   level.randomDiffPoolAlt = Pool({{3, 1}});
@@ -183,7 +183,7 @@ TEST_F(Generator, OddPositionsUseTheAlternativePoolOnlyWhenItIsNotEmpty) {
   EXPECT_EQ(Names(Generate(g)), (std::vector<std::string>{"C2", "C2", "C2", "C2"}));
 }
 
-TEST_F(Generator, SameSeedSameLevel) {
+TEST_F(LevelGen, SameSeedSameLevel) {
   prog->sectionTurns = {T("T1"), T("T2")};
   level.sectionCount = 12;
   level.randomDiffPool = Pool({{1, 3}, {2, 2}, {3, 1}});
@@ -193,7 +193,7 @@ TEST_F(Generator, SameSeedSameLevel) {
   EXPECT_EQ(a, b);
 }
 
-TEST_F(Generator, AuthoringErrorsStopTheGeneration) {
+TEST_F(LevelGen, AuthoringErrorsStopTheGeneration) {
   engine::Random g(1);
   prog->sections.clear();
   EXPECT_THROW(Generate(g), engine::AuthoringError);  // a drawn position and no section at all

@@ -7,9 +7,9 @@ namespace {
 
 // Cycles of 1 s are 64 exact steps; the first frame only starts the platforms (its fixed step
 // comes before Start).
-struct Platforms : TrackFixture {
+struct MovingPlatforms : TrackFixture {
   engine::GameObject* section = nullptr;
-  Platforms() {
+  MovingPlatforms() {
     UseExactSteps();
     section = world.CreateGameObject("Section", &root->transform());
     section->transform().SetPosition({100, 0, 0});
@@ -33,7 +33,7 @@ struct Platforms : TrackFixture {
   }
 };
 
-TEST_F(Platforms, LoopModes) {
+TEST_F(MovingPlatforms, LoopModes) {
   auto* once = Platform(false, true);
   auto* there = Platform(true, true);
   auto* loop = Platform(false, false);
@@ -61,7 +61,7 @@ TEST_F(Platforms, LoopModes) {
   }
 }
 
-TEST_F(Platforms, OneRunEndsAtItsEndPoseWhenTheStepsDoNotAddUp) {
+TEST_F(MovingPlatforms, OneRunEndsAtItsEndPoseWhenTheStepsDoNotAddUp) {
   dt = 0.02f;
   world.time().fixedDeltaTime = dt;
   auto* once = Platform(false, true);
@@ -73,7 +73,7 @@ TEST_F(Platforms, OneRunEndsAtItsEndPoseWhenTheStepsDoNotAddUp) {
   EXPECT_FLOAT_EQ(Z(there), 0.f);
 }
 
-TEST_F(Platforms, PingPongPublishesTheOutwardAndReturnDirections) {
+TEST_F(MovingPlatforms, PingPongPublishesTheOutwardAndReturnDirections) {
   auto* p = Platform(true, false);
   p->gameObject().SetActive(true);
   Steps(2);
@@ -86,7 +86,7 @@ TEST_F(Platforms, PingPongPublishesTheOutwardAndReturnDirections) {
   ExpectVec(p->curLookDir(), {0, 0, 10});
 }
 
-TEST_F(Platforms, RotationSnapsBackEveryCycleWithoutPingPongAndReversesWithIt) {
+TEST_F(MovingPlatforms, RotationSnapsBackEveryCycleWithoutPingPongAndReversesWithIt) {
   auto* snap = Platform(false, false, 0.f, 1.f);
   auto* back = Platform(true, false, 0.f, 1.f);
   snap->gameObject().SetActive(true);
@@ -103,7 +103,7 @@ TEST_F(Platforms, RotationSnapsBackEveryCycleWithoutPingPongAndReversesWithIt) {
   EXPECT_NEAR(Yaw(back), 42.1875f, 0.01f);  // turning backwards
 }
 
-TEST_F(Platforms, TriggeredPlatformWaitsForItsTrigger) {
+TEST_F(MovingPlatforms, TriggeredPlatformWaitsForItsTrigger) {
   auto* trig = Make("Trigger", section)->AddComponent<TriggerMovingPlatforme>();
   auto* hidden = Make("Wall", section);
   hidden->SetActive(true);
@@ -129,7 +129,7 @@ TEST_F(Platforms, TriggeredPlatformWaitsForItsTrigger) {
   EXPECT_NEAR(Z(p), 5.f, 1e-4f);
 }
 
-TEST_F(Platforms, DelayCountsOnlyWhileStartedAndOnlyOnce) {
+TEST_F(MovingPlatforms, DelayCountsOnlyWhileStartedAndOnlyOnce) {
   auto* p = Platform(false, true);
   p->delayBeforeStart = 0.25f;  // 16 steps
   p->gameObject().SetActive(true);
@@ -156,7 +156,7 @@ TEST_F(Platforms, DelayCountsOnlyWhileStartedAndOnlyOnce) {
   EXPECT_NEAR(Z(p), 2.5f, 1e-4f);
 }
 
-TEST_F(Platforms, WorldSpaceMovementAndDirectionsUseTheParent) {
+TEST_F(MovingPlatforms, WorldSpaceMovementAndDirectionsUseTheParent) {
   section->transform().SetRotation(engine::Euler({0, 90, 0}));
   auto* p = Platform(false, true);
   p->local = false;

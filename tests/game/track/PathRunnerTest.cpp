@@ -5,9 +5,9 @@
 
 namespace {
 
-struct Runner : TrackFixture {
+struct PathRunning : TrackFixture {
   PathRunner* runner = nullptr;
-  Runner() {
+  PathRunning() {
     def->player.speed = 10.f;  // 0.2 per fixed step
     auto* go = Make("Runner");
     runner = go->AddComponent<PathRunner>();
@@ -16,7 +16,7 @@ struct Runner : TrackFixture {
   }
 };
 
-TEST_F(Runner, MovesOnlyWhileRunningAndStopsAtTheLastWayPoint) {
+TEST_F(PathRunning, MovesOnlyWhileRunningAndStopsAtTheLastWayPoint) {
   Steps(3);
   ExpectVec(runner->transform().position(), {0, 0, 0});
   runner->isRunning = true;
@@ -29,7 +29,7 @@ TEST_F(Runner, MovesOnlyWhileRunningAndStopsAtTheLastWayPoint) {
   ExpectRot(runner->targetRotation, engine::LookRotation({1, 0, 0}));
 }
 
-TEST_F(Runner, TurnsTowardsTheSegmentByATenthPerStepAlsoWhenHeld) {
+TEST_F(PathRunning, TurnsTowardsTheSegmentByATenthPerStepAlsoWhenHeld) {
   runner->isRunning = true;
   Steps(6);
   engine::Quaternion target = engine::LookRotation({0, 0, 1});

@@ -67,7 +67,7 @@ TEST(WaypointsTest, AdvanceAlongThePath) {
   }
 }
 
-struct SectionFixture : ::testing::Test {
+struct SectionRoutes : ::testing::Test {
   engine::World world{std::make_unique<engine::HeadlessPlatform>()};
   engine::World::Scope scope{world};
 
@@ -84,7 +84,7 @@ struct SectionFixture : ::testing::Test {
   }
 };
 
-TEST_F(SectionFixture, RouteStartsAtThePathRootAndSkipsInactiveMarkers) {
+TEST_F(SectionRoutes, RouteStartsAtThePathRootAndSkipsInactiveMarkers) {
   Section* s = Make("S", {{0, 0, 10}, {10, 0, 10}, {99, 0, 99}});
   s->pathParent->GetChild(2)->gameObject().SetActive(false);
   s->Setup(CoreDef());
@@ -102,7 +102,7 @@ TEST_F(SectionFixture, RouteStartsAtThePathRootAndSkipsInactiveMarkers) {
   EXPECT_THROW(broken->UpdatePath(), engine::AuthoringError);
 }
 
-TEST_F(SectionFixture, MirroredSectionsMirrorTheirRouteAndTheNextOneJoinsAtTheEnd) {
+TEST_F(SectionRoutes, MirroredSectionsMirrorTheirRouteAndTheNextOneJoinsAtTheEnd) {
   Section* first = Make("First", {{0, 0, 10}, {10, 0, 10}});
   first->transform().SetLocalScale({-1, 1, 1});
   first->UpdatePath();
@@ -113,7 +113,7 @@ TEST_F(SectionFixture, MirroredSectionsMirrorTheirRouteAndTheNextOneJoinsAtTheEn
   ExpectNear({second->pathToEnd.front()}, {first->pathToEnd.back()});
 }
 
-TEST_F(SectionFixture, TestSectionGoesThroughTheInstalledRestart) {
+TEST_F(SectionRoutes, TestSectionGoesThroughTheInstalledRestart) {
   Section* s = Make("S", {{0, 0, 1}});
   s->Test();  // no application controller: nothing happens
   std::vector<Section*> got;

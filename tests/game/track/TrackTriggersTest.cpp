@@ -12,10 +12,10 @@ using Nerak::Toolkit::TemplateSpawner;
 
 namespace {
 
-struct Triggers : TrackFixture {
+struct TrackTriggerZones : TrackFixture {
   engine::GameObject* coin = world.CreateDetached("Coin");
   engine::GameObject* content = world.CreateDetached("Content");
-  Triggers() {
+  TrackTriggerZones() {
     for (const char* slot : {"Slot1", "Slot2"}) {
       auto* s = world.CreateDetached(slot);
       s->transform().SetParent(&content->transform(), false);
@@ -43,7 +43,7 @@ struct Triggers : TrackFixture {
   }
 };
 
-TEST_F(Triggers, ASpawnerTriggerFiresOncePerLife) {
+TEST_F(TrackTriggerZones, ASpawnerTriggerFiresOncePerLife) {
   SpawnerTrigger* trig = Part(0.f);
   int announced = 0;
   trig->DidSpawn.AddListener([&](SpawnerTrigger* t) {
@@ -57,7 +57,7 @@ TEST_F(Triggers, ASpawnerTriggerFiresOncePerLife) {
   EXPECT_EQ(trig->transform().childCount(), 1u);  // one content clone
 }
 
-TEST_F(Triggers, WithADelayTheAnnouncementComesFirstAndSpawnersFollowOneByOne) {
+TEST_F(TrackTriggerZones, WithADelayTheAnnouncementComesFirstAndSpawnersFollowOneByOne) {
   SpawnerTrigger* trig = Part(0.5f);
   int coinsWhenAnnounced = -1;
   trig->DidSpawn.AddListener([&](SpawnerTrigger*) { coinsWhenAnnounced = Coins(&trig->gameObject()); });
@@ -72,7 +72,7 @@ TEST_F(Triggers, WithADelayTheAnnouncementComesFirstAndSpawnersFollowOneByOne) {
   EXPECT_EQ(Coins(&trig->gameObject()), 2);
 }
 
-TEST_F(Triggers, ASpawnerTriggerWithoutSpawnerReportsIt) {
+TEST_F(TrackTriggerZones, ASpawnerTriggerWithoutSpawnerReportsIt) {
   auto* go = Make("Stray");
   auto* trig = go->AddComponent<SpawnerTrigger>();
   go->SetActive(true);
@@ -85,7 +85,7 @@ TEST_F(Triggers, ASpawnerTriggerWithoutSpawnerReportsIt) {
   EXPECT_TRUE(trig->spawned);
 }
 
-TEST_F(Triggers, AnimBoolTriggerSetsABoolOrFiresATrigger) {
+TEST_F(TrackTriggerZones, AnimBoolTriggerSetsABoolOrFiresATrigger) {
   auto* go = Make("Anim");
   auto* anim = go->AddComponent<engine::Animator>();
   anim->AddParameter("Run", engine::AnimatorControllerParameterType::Bool);
@@ -105,7 +105,7 @@ TEST_F(Triggers, AnimBoolTriggerSetsABoolOrFiresATrigger) {
   jump.Play(nullptr);  // no animator: nothing
 }
 
-TEST_F(Triggers, RotateToDirectionTurnsByAFifthPerStepOnceMovedFarEnough) {
+TEST_F(TrackTriggerZones, RotateToDirectionTurnsByAFifthPerStepOnceMovedFarEnough) {
   auto* go = Make("Walker");
   auto* r = go->AddComponent<RotateToDirection>();
   go->SetActive(true);
@@ -119,7 +119,7 @@ TEST_F(Triggers, RotateToDirectionTurnsByAFifthPerStepOnceMovedFarEnough) {
   ExpectVec(r->lastPos, {0.11f, 0, 0});
 }
 
-TEST_F(Triggers, FixedWorldScaleUndoesOneMirrorOnly) {
+TEST_F(TrackTriggerZones, FixedWorldScaleUndoesOneMirrorOnly) {
   auto* once = Make("Once");
   once->transform().SetLocalScale({-1, 1, 1});
   auto* a = Make("A", once);
@@ -135,7 +135,7 @@ TEST_F(Triggers, FixedWorldScaleUndoesOneMirrorOnly) {
   ExpectVec(b->transform().localScale(), {1, 1, 1});
 }
 
-TEST_F(Triggers, PlayAnimWalksAndFacesItsPlatform) {
+TEST_F(TrackTriggerZones, PlayAnimWalksAndFacesItsPlatform) {
   UseExactSteps();
   auto* section = world.CreateGameObject("Section", &root->transform());
   auto* prop = Make("Prop", section);

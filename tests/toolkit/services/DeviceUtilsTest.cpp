@@ -28,26 +28,26 @@ struct TextProbe : engine::Component {
 };
 ENGINE_COMPONENT(TextProbe);
 
-struct Device : ::testing::Test {
+struct DeviceUtils : ::testing::Test {
   engine::HeadlessPlatform* platform = nullptr;
   std::unique_ptr<engine::World> world;
   std::unique_ptr<engine::World::Scope> scope;
-  explicit Device(engine::RuntimePlatform runtime = engine::RuntimePlatform::Android) {
+  explicit DeviceUtils(engine::RuntimePlatform runtime = engine::RuntimePlatform::Android) {
     auto p = std::make_unique<engine::HeadlessPlatform>(engine::HeadlessOptions{.runtime = runtime});
     platform = p.get();
     world = std::make_unique<engine::World>(std::move(p));
     scope = std::make_unique<engine::World::Scope>(*world);
   }
-  ~Device() override {
+  ~DeviceUtils() override {
     scope.reset();
     world.reset();
   }
 };
-struct Desktop : Device {
-  Desktop() : Device(engine::RuntimePlatform::LinuxPlayer) {}
+struct DesktopUtils : DeviceUtils {
+  DesktopUtils() : DeviceUtils(engine::RuntimePlatform::LinuxPlayer) {}
 };
 
-TEST_F(Device, ComponentLookupsFillEmptySlotsOnly) {
+TEST_F(DeviceUtils, ComponentLookupsFillEmptySlotsOnly) {
   auto* top = world->CreateGameObject("Top");
   auto* cam = top->AddComponent<engine::Camera>();
   auto* mid = world->CreateGameObject("Mid", &top->transform());
@@ -69,7 +69,7 @@ TEST_F(Device, ComponentLookupsFillEmptySlotsOnly) {
   EXPECT_EQ(preset, cam);
 }
 
-TEST_F(Device, RatingOpensTheConfiguredHttpPageOfThisPlatformOnly) {
+TEST_F(DeviceUtils, RatingOpensTheConfiguredHttpPageOfThisPlatformOnly) {
   engine::LogCapture cap;
   RatingManager::TryOpenRating();
   EXPECT_TRUE(cap.Contains("TryOpenRating but there is not RatingManager instance in the scene."));
@@ -97,7 +97,7 @@ TEST_F(Device, RatingOpensTheConfiguredHttpPageOfThisPlatformOnly) {
   EXPECT_TRUE(cap.Contains("OpenRating called but no conf defined for current platform."));
 }
 
-TEST_F(Device, AutoRotationFollowsTheAndroidSettingWhenFocusComesBack) {
+TEST_F(DeviceUtils, AutoRotationFollowsTheAndroidSettingWhenFocusComesBack) {
   int setting = 1;
   platform->responder = [&](const engine::PlatformCall& c) -> engine::PlatformValue {
     if (c.channel == "android" && c.name == "getInt") return setting;
@@ -117,7 +117,7 @@ TEST_F(Device, AutoRotationFollowsTheAndroidSettingWhenFocusComesBack) {
   EXPECT_EQ(screen[4].name, "orientation");
 }
 
-TEST_F(Desktop, AutoRotationIsOffOnADesktop) {
+TEST_F(DesktopUtils, AutoRotationIsOffOnADesktop) {
   auto* r = world->CreateGameObject("Rotation")->AddComponent<ScreenAutorotation>();
   EXPECT_FALSE(r->DeviceAutoRotationIsOn());
   EXPECT_TRUE(platform->CallsOn("android").empty());
@@ -132,7 +132,7 @@ struct PauseTrace {
   }
 };
 
-TEST_F(Device, PauseAndCountdownResume) {
+TEST_F(DeviceUtils, PauseAndCountdownResume) {
   auto* p = world->CreateGameObject("Pause")->AddComponent<PauseController>();
   p->resumingCountdown = 3;
   p->autoResume = true;
@@ -166,7 +166,7 @@ TEST_F(Device, PauseAndCountdownResume) {
   EXPECT_FALSE(p->Started() || p->Paused() || p->Resuming());
 }
 
-TEST_F(Desktop, PauseIgnoresTheHostUnlessAskedTo) {
+TEST_F(DesktopUtils, PauseIgnoresTheHostUnlessAskedTo) {
   auto* p = world->CreateGameObject("Pause")->AddComponent<PauseController>();
   p->StartGame();
   world->SetApplicationPaused(true);
@@ -176,7 +176,7 @@ TEST_F(Desktop, PauseIgnoresTheHostUnlessAskedTo) {
   EXPECT_TRUE(p->Paused());
 }
 
-TEST_F(Device, CameraFrustum) {
+TEST_F(DeviceUtils, CameraFrustum) {
   auto* go = world->CreateGameObject("Cam");
   go->transform().SetPosition({0, 2, -10});
   auto* cam = go->AddComponent<engine::Camera>();
@@ -190,7 +190,7 @@ TEST_F(Device, CameraFrustum) {
   EXPECT_NEAR(CameraUtils::GetCamZForFrustumWidthAtZ(*cam, 0.f, 5.7735f), -10.f, 1e-3f);
 }
 
-TEST_F(Device, OneLineSceneComponents) {
+TEST_F(DeviceUtils, OneLineSceneComponents) {
   auto* camGo = world->CreateGameObject("Cam");
   camGo->transform().SetRotation(engine::Euler({10, 20, 0}));
   world->SetMainCamera(camGo->AddComponent<engine::Camera>());
@@ -214,7 +214,7 @@ TEST_F(Device, OneLineSceneComponents) {
   EXPECT_NEAR(std::abs(glm::dot(board->transform().rotation(), camGo->transform().rotation())), 1.f, 1e-5f);
 }
 
-TEST_F(Device, FpsCounterShowsOnlyOnceTheRefreshPeriodIsExceeded) {
+TEST_F(DeviceUtils, FpsCounterShowsOnlyOnceTheRefreshPeriodIsExceeded) {
   auto* label = world->CreateGameObject("Label");
   label->AddComponent<engine::MeshRenderer>();  // not a text display: skipped
   auto* probe = label->AddComponent<TextProbe>();
@@ -232,7 +232,7 @@ TEST_F(Device, FpsCounterShowsOnlyOnceTheRefreshPeriodIsExceeded) {
   EXPECT_EQ(fps->frameCount, 0);
 }
 
-TEST_F(Device, SortingLayerAppliesToTheMeshRendererAtCreation) {
+TEST_F(DeviceUtils, SortingLayerAppliesToTheMeshRendererAtCreation) {
   auto* go = world->CreateGameObject("Shape");
   go->SetActive(false);
   auto* r = go->AddComponent<engine::MeshRenderer>();

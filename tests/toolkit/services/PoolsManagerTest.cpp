@@ -21,14 +21,14 @@ struct PoolProbe : engine::Component, PooledObjectListener {
 };
 ENGINE_COMPONENT(PoolProbe);
 
-struct Pools : ::testing::Test {
+struct PoolsTest : ::testing::Test {
   engine::World world{std::make_unique<engine::HeadlessPlatform>()};
   engine::World::Scope scope{world};
   engine::GameObject* coin = world.CreateDetached("Coin");  // a poolable template
   PooledObject* coinPo = coin->AddComponent<PooledObject>();
   engine::GameObject* parent = world.CreateGameObject("Level");
 
-  Pools() { coin->AddComponent<PoolProbe>(); }
+  PoolsTest() { coin->AddComponent<PoolProbe>(); }
 
   PoolsManager* Manager(int preload = 0, const std::string& name = "Pools") {
     auto* go = world.CreateGameObject(name);
@@ -47,7 +47,7 @@ struct Pools : ::testing::Test {
   Pool& CoinPool(PoolsManager* m) { return m->pools.at(coin->GetInstanceID()); }
 };
 
-TEST_F(Pools, PreloadedClonesAreParkedAndNumberedFromZero) {
+TEST_F(PoolsTest, PreloadedClonesAreParkedAndNumberedFromZero) {
   PoolsManager* m = Manager(3);
   Pool& pool = CoinPool(m);
   EXPECT_EQ(pool.totalObjectsCount, 3);
@@ -63,7 +63,7 @@ TEST_F(Pools, PreloadedClonesAreParkedAndNumberedFromZero) {
   }
 }
 
-TEST_F(Pools, HandOutReusesTheOldestReleaseAndCreatesWhenEmpty) {
+TEST_F(PoolsTest, HandOutReusesTheOldestReleaseAndCreatesWhenEmpty) {
   PoolsManager* m = Manager();
   PooledObject* a = Get(true, {1, 2, 3});
   PooledObject* b = Get();
@@ -87,7 +87,7 @@ TEST_F(Pools, HandOutReusesTheOldestReleaseAndCreatesWhenEmpty) {
   EXPECT_EQ(CoinPool(m).usedObjets.size(), 3u);
 }
 
-TEST_F(Pools, ReleaseWarnings) {
+TEST_F(PoolsTest, ReleaseWarnings) {
   PoolsManager* m = Manager();
   PooledObject* a = Get();
   engine::LogCapture cap;
@@ -104,7 +104,7 @@ TEST_F(Pools, ReleaseWarnings) {
   stray->RemoveFromPool();
 }
 
-TEST_F(Pools, DestroyingAPooledCloneWarnsAndTheDeadCloneIsNeverHandedOut) {
+TEST_F(PoolsTest, DestroyingAPooledCloneWarnsAndTheDeadCloneIsNeverHandedOut) {
   Manager();
   PooledObject* parked = Get();  // awoken once, then parked
   PoolsManager::ReleasePooledObject(parked);
@@ -117,7 +117,7 @@ TEST_F(Pools, DestroyingAPooledCloneWarnsAndTheDeadCloneIsNeverHandedOut) {
   EXPECT_EQ(fresh->gameObject().name, "Coin_1");
 }
 
-TEST_F(Pools, ObjectsWithoutPooledObjectAreClonedAndDestroyed) {
+TEST_F(PoolsTest, ObjectsWithoutPooledObjectAreClonedAndDestroyed) {
   Manager();
   engine::GameObject* rock = world.CreateDetached("Rock");
   engine::LogCapture cap;
@@ -132,7 +132,7 @@ TEST_F(Pools, ObjectsWithoutPooledObjectAreClonedAndDestroyed) {
   EXPECT_TRUE(cap.records().empty());
 }
 
-TEST_F(Pools, WithoutAManagerPoolableTemplatesAreClonedWithAWarning) {
+TEST_F(PoolsTest, WithoutAManagerPoolableTemplatesAreClonedWithAWarning) {
   engine::LogCapture cap;
   PooledObject* a = Get();
   EXPECT_TRUE(cap.Contains("Trying to instantiate a pooled object whereas ther is no PoolsManager in the scene"));
@@ -143,7 +143,7 @@ TEST_F(Pools, WithoutAManagerPoolableTemplatesAreClonedWithAWarning) {
   EXPECT_FALSE(h);
 }
 
-TEST_F(Pools, WhileEditingThePoolsAreLeftAloneAndReleasesDestroyAtOnce) {
+TEST_F(PoolsTest, WhileEditingThePoolsAreLeftAloneAndReleasesDestroyAtOnce) {
   PoolsManager* m = Manager();
   world.SetPlaying(false);
   engine::LogCapture cap;
@@ -156,7 +156,7 @@ TEST_F(Pools, WhileEditingThePoolsAreLeftAloneAndReleasesDestroyAtOnce) {
   EXPECT_TRUE(cap.records().empty());
 }
 
-TEST_F(Pools, ClearKeepsEmptyPoolsAndDestroysSilently) {
+TEST_F(PoolsTest, ClearKeepsEmptyPoolsAndDestroysSilently) {
   PoolsManager* m = Manager(2);
   Get();
   engine::LogCapture cap;
@@ -173,7 +173,7 @@ TEST_F(Pools, ClearKeepsEmptyPoolsAndDestroysSilently) {
   EXPECT_EQ(CoinPool(m).totalObjectsCount, 0);
 }
 
-TEST_F(Pools, ReleaseAllPooledChildrenGivesBackEverythingBelowIncludingInactive) {
+TEST_F(PoolsTest, ReleaseAllPooledChildrenGivesBackEverythingBelowIncludingInactive) {
   PoolsManager* m = Manager();
   PooledObject* a = Get(true);
   PooledObject* b = Get(false);
@@ -185,7 +185,7 @@ TEST_F(Pools, ReleaseAllPooledChildrenGivesBackEverythingBelowIncludingInactive)
   EXPECT_EQ(plain->transform().parent(), &parent->transform());  // not pooled: untouched
 }
 
-TEST_F(Pools, OnlyTheFirstManagerIsTheInstanceButBothBuildTheirPools) {
+TEST_F(PoolsTest, OnlyTheFirstManagerIsTheInstanceButBothBuildTheirPools) {
   engine::LogCapture cap;
   PoolsManager* first = Manager(1, "First");
   PoolsManager* second = Manager(2, "Second");
@@ -198,7 +198,7 @@ TEST_F(Pools, OnlyTheFirstManagerIsTheInstanceButBothBuildTheirPools) {
   EXPECT_EQ(PoolsManager::Instance(), nullptr);
 }
 
-TEST_F(Pools, SaveCurrentToPreloadingRecordsEachPoolsCount) {
+TEST_F(PoolsTest, SaveCurrentToPreloadingRecordsEachPoolsCount) {
   PoolsManager* m = Manager();
   Get();
   Get();
@@ -208,7 +208,7 @@ TEST_F(Pools, SaveCurrentToPreloadingRecordsEachPoolsCount) {
   EXPECT_EQ(m->preloadTemplates[0].preloadCount, 2);
 }
 
-TEST_F(Pools, DelayedReleases) {
+TEST_F(PoolsTest, DelayedReleases) {
   PoolsManager* m = Manager();
   auto* delayed = coin->AddComponent<DelayedDestroy>();
   delayed->delay = 0.5f;

@@ -19,12 +19,12 @@ struct CountingSpawner : TemplateSpawner {
 };
 ENGINE_COMPONENT(CountingSpawner);
 
-struct Spawners : ::testing::Test {
+struct TemplateSpawners : ::testing::Test {
   engine::World world{std::make_unique<engine::HeadlessPlatform>()};
   engine::World::Scope scope{world};
   engine::GameObject* coin = world.CreateDetached("Coin");
 
-  Spawners() {
+  TemplateSpawners() {
     coin->transform().SetLocalPosition({5, 5, 5});
     coin->transform().SetLocalScale({3, 3, 3});
     coin->transform().SetLocalEulerAngles({0, 45, 0});
@@ -52,7 +52,7 @@ struct Spawners : ::testing::Test {
   }
 };
 
-TEST_F(Spawners, SpawnKeepsOneCloneAtIdentity) {
+TEST_F(TemplateSpawners, SpawnKeepsOneCloneAtIdentity) {
   auto* go = world.CreateGameObject("Spot");
   auto* s = Spawner<CountingSpawner>(go, coin);
   s->Spawn();
@@ -69,7 +69,7 @@ TEST_F(Spawners, SpawnKeepsOneCloneAtIdentity) {
   EXPECT_EQ(s->spawned, 2);
 }
 
-TEST_F(Spawners, SpawnOnAwakeSpawnsAtCreation) {
+TEST_F(TemplateSpawners, SpawnOnAwakeSpawnsAtCreation) {
   auto* go = world.CreateGameObject("Spot");
   go->SetActive(false);
   Spawner(go, coin, true);
@@ -77,7 +77,7 @@ TEST_F(Spawners, SpawnOnAwakeSpawnsAtCreation) {
   EXPECT_EQ(go->transform().childCount(), 1u);
 }
 
-TEST_F(Spawners, WithoutTemplateNothingOfItsOwnIsTouchedButNestedSpawnersAreCleaned) {
+TEST_F(TemplateSpawners, WithoutTemplateNothingOfItsOwnIsTouchedButNestedSpawnersAreCleaned) {
   auto* go = world.CreateGameObject("Empty");
   auto* empty = Spawner(go, nullptr);
   auto* keep = world.CreateGameObject("Keep", &go->transform());
@@ -92,7 +92,7 @@ TEST_F(Spawners, WithoutTemplateNothingOfItsOwnIsTouchedButNestedSpawnersAreClea
   EXPECT_EQ(nested->instance(), nullptr);
 }
 
-TEST_F(Spawners, RecursiveSpawnFillsEverySpawnerBelowOnce) {
+TEST_F(TemplateSpawners, RecursiveSpawnFillsEverySpawnerBelowOnce) {
   engine::GameObject* inner = Holder("Inner", coin);      // Inner > InnerSlot[spawner of Coin]
   engine::GameObject* outer = Holder("Outer", inner);     // Outer > OuterSlot[spawner of Inner]
   auto* go = world.CreateGameObject("Part");
@@ -108,7 +108,7 @@ TEST_F(Spawners, RecursiveSpawnFillsEverySpawnerBelowOnce) {
   EXPECT_EQ(world.FindAll<TemplateSpawner>().size(), 3u);
 }
 
-TEST_F(Spawners, ASpawnerInsideAPooledObjectRespawnsWhenTheObjectIsReused) {
+TEST_F(TemplateSpawners, ASpawnerInsideAPooledObjectRespawnsWhenTheObjectIsReused) {
   auto* mgrGo = world.CreateGameObject("Pools");
   mgrGo->AddComponent<PoolsManager>();
   engine::GameObject* crate = Holder("Crate", coin);
@@ -124,7 +124,7 @@ TEST_F(Spawners, ASpawnerInsideAPooledObjectRespawnsWhenTheObjectIsReused) {
   EXPECT_EQ(Named(&b->gameObject(), "Coin"), 1);
 }
 
-TEST_F(Spawners, SpawnersWorkWhileTheSceneIsEdited) {
+TEST_F(TemplateSpawners, SpawnersWorkWhileTheSceneIsEdited) {
   world.SetPlaying(false);
   auto* go = world.CreateGameObject("Spot");
   auto* s = Spawner(go, coin);
