@@ -98,3 +98,25 @@ TEST_F(WorldFixture, CloneRemapsInsideReferencesAndKeepsOutsideOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Known to code only: a clone cannot make one.
+class Unlisted : public Component {};
+
+TEST_F(WorldFixture, AFailedCloneLeavesNothingBehind) {
+  auto* root = world.CreateGameObject("Root");
+  for (int i = 0; i < 3; ++i) world.CreateGameObject("Part", &root->transform())->AddComponent<Tracer>();
+  world.CreateGameObject("Odd", root->transform().GetChild(1))->AddComponent<Unlisted>();
+  size_t before = world.liveObjectCount();
+  trace.clear();
+  EXPECT_THROW(world.Instantiate(*root), AuthoringError);
+  EXPECT_EQ(world.liveObjectCount(), before);
+  EXPECT_EQ(world.roots().size(), 1u);
+  EXPECT_TRUE(trace.empty());  // nothing of the clone woke up
+  // the original can still be cloned once the odd part is gone
+  world.DestroyImmediate(&root->transform().GetChild(1)->GetChild(0)->gameObject());
+  EXPECT_NE(world.Instantiate(*root), nullptr);
+}
+
+}  // namespace
