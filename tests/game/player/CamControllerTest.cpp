@@ -72,17 +72,19 @@ TEST_F(Rig, TurnsTowardsTheLookDirectionAtItsRate) {
 
 TEST_F(Rig, FramingParameters) {
   struct Case {
-    void (CamController::*op)();
+    const char* op;
     bool running, guessing, endScreen;
   };
-  for (const Case& c : {Case{&CamController::StartGuess, false, true, false},
-                        Case{&CamController::EndScreen, false, false, true},
-                        Case{&CamController::NormalPlay, true, false, false}}) {
-    (cam->*c.op)();
-    EXPECT_EQ(anim->GetBool("IsRunning"), c.running);
-    EXPECT_EQ(anim->GetBool("IsGuessing"), c.guessing);
-    EXPECT_EQ(anim->GetBool("IsEndScreen"), c.endScreen);
-    EXPECT_FALSE(anim->GetBool("IsOnTrack"));
+  const Case cases[] = {{"StartGuess", false, true, false}, {"EndScreen", false, false, true}, {"NormalPlay", true, false, false}};
+  for (const Case& c : cases) {
+    const std::string op = c.op;
+    if (op == "StartGuess") cam->StartGuess();
+    if (op == "EndScreen") cam->EndScreen();
+    if (op == "NormalPlay") cam->NormalPlay();
+    EXPECT_EQ(anim->GetBool("IsRunning"), c.running) << op;
+    EXPECT_EQ(anim->GetBool("IsGuessing"), c.guessing) << op;
+    EXPECT_EQ(anim->GetBool("IsEndScreen"), c.endScreen) << op;
+    EXPECT_FALSE(anim->GetBool("IsOnTrack")) << op;
   }
 }
 

@@ -26,8 +26,9 @@ TEST_F(LineupPlaces, CulpritIsAlwaysAtAShownPlace) {
         SuspectCheck* place = lineup->suspectChecks[i].get();
         EXPECT_EQ(place->gameObject().activeSelf(), i < c.shown);
         EXPECT_EQ(static_cast<bool>(place->definition), i < c.shown);
-        if (i < c.shown)  // the place spawns the suspect's own character
+        if (i < c.shown) {  // the place spawns the suspect's own character
           EXPECT_EQ(place->spawnerSuspect->template_.get(), &place->definition->template_->transform());
+        }
       }
       EXPECT_FALSE(lineup->cageObject->gameObject().activeSelf());
     }
