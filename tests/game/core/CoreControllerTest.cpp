@@ -222,6 +222,14 @@ TEST_F(Game, InputReachesThePlayerOnlyInTheStartedState) {
   Lift();  // released with stopOnRelease: the run stops
   EXPECT_FALSE(p->runLogic->isRunning);
   EXPECT_FALSE(playerAnim()->GetBool("IsRunning"));
+  // a cancelled touch sends nothing, not even its end; the next touch begins anew
+  Press();
+  platform.TouchCancel();
+  world.Step();
+  EXPECT_TRUE(p->runLogic->isRunning);
+  Press();
+  Lift();
+  EXPECT_FALSE(p->runLogic->isRunning);
 
   // a touch that starts over the interface belongs to it, with all its later frames
   const float target = p->inputLogic->deltaWorldX;
