@@ -4,7 +4,11 @@
 #include <functional>
 #include <stdexcept>
 
-#include "engine/World.h"
+#include "engine/Time.h"
+
+namespace engine {
+const Time& GameTime();  // the current world's time (engine/World.h)
+}
 
 namespace Nerak::Toolkit::FSM {
 
