@@ -164,6 +164,39 @@ void AudioSystem::RenderSource(AudioSource& s, float* dst, size_t frames, bool a
 
   const float* src = pcm.samples.data();
   const bool stereo = pcm.channels == 2;
+  if (rate == 1.0 && pos >= 0 && pos == std::floor(pos)) {
+    // the common case (a clip at the output rate, unshifted): straight runs, no interpolation
+    auto p = static_cast<size_t>(pos);
+    size_t done = 0;
+    while (done < frames) {
+      size_t run = std::min(frames - done, n - p);
+      float* d = dst + 2 * done;
+      if (stereo) {
+        const float* q = src + 2 * p;
+        for (size_t k = 0; k < run; ++k) {
+          d[2 * k] += q[2 * k] * gl;
+          d[2 * k + 1] += q[2 * k + 1] * gr;
+        }
+      } else {
+        const float* q = src + p;
+        for (size_t k = 0; k < run; ++k) {
+          d[2 * k] += q[k] * gl;
+          d[2 * k + 1] += q[k] * gr;
+        }
+      }
+      done += run;
+      p += run;
+      if (p >= n) {
+        if (!s.loop) {
+          s.Stop();
+          return;
+        }
+        p = 0;
+      }
+    }
+    s.position_ = static_cast<double>(p);
+    return;
+  }
   for (size_t i = 0; i < frames; ++i) {
     if (!s.loop && (pos >= len || pos < 0)) break;
     auto i0 = static_cast<size_t>(pos);
@@ -202,6 +235,11 @@ void AudioSystem::Mix(float dt) {
   if (total == 0) return;
 
   AudioListener* lis = listener();
+  if (!render) {
+    for (size_t i = 0; i < sources_.size(); ++i)
+      if (sources_[i]->isPlaying()) RenderSource(*sources_[i], nullptr, total, false);
+    return;
+  }
   if (total > kMaxBlockFrames) {
     size_t skip = total - kMaxBlockFrames;
     for (size_t i = 0; i < sources_.size(); ++i)

@@ -28,6 +28,9 @@ class AudioSystem {
 
   // Renders `dt` seconds of the mix (fractions of a sample carry over to the next frame).
   void Mix(float dt);
+  // Off: sources are only advanced (they still end on time), nothing is rendered and every peak
+  // reads 0; for runs nobody listens to, such as long headless simulations.
+  bool render = true;
 
   // The block rendered by the last Mix: interleaved left/right samples.
   std::span<const float> LastBlock() const;

@@ -81,6 +81,16 @@ TEST_F(MixFixture, NoEnabledListenerMeansSilenceButClipsStillRun) {
   EXPECT_EQ(Peak("SFX"), 0.f);
   world.RunFrames(30);
   EXPECT_FALSE(s->isPlaying());
+
+  // the same holds when rendering is switched off altogether
+  listener->SetEnabled(true);
+  world.audio().render = false;
+  s->Play();
+  world.RunFrames(29);
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_EQ(world.audio().OutputPeak(), 0.f);
+  world.Step();
+  EXPECT_FALSE(s->isPlaying());
 }
 
 TEST_F(MixFixture, PlayingEndsWhenTheClipHasPlayedThroughAtItsPitch) {
