@@ -161,7 +161,14 @@ void CoreController::CreateCurrentSection() {
 Section* CoreController::CreateSection(Section* sectionTemplate, engine::Transform* pos) {
   if (!sectionTemplate) throw engine::AuthoringError("the level has an empty section slot; check the progression's sections");
   Section* section = engine::CurrentWorld().Instantiate(*sectionTemplate, dynamicCont.get());
-  if (pos) section->transform().SetPositionAndRotation(pos->position(), pos->rotation());
+  if (pos) {
+    // A mirrored section's end marker keeps its unmirrored rotation; its axes in the world are the
+    // mirrored ones, and the next section must follow those (a mirrored turn turns the other way).
+    const engine::Matrix4& m = pos->localToWorldMatrix();
+    engine::Vector3 forward(m * engine::Vector4(0.f, 0.f, 1.f, 0.f));
+    engine::Vector3 up(m * engine::Vector4(0.f, 1.f, 0.f, 0.f));
+    section->transform().SetPositionAndRotation(pos->position(), engine::LookRotation(forward, up));
+  }
   CurrentSections.emplace_back(section);
   return section;
 }

@@ -85,6 +85,26 @@ TEST_F(Game, SectionsAreChainedEndToEndWithTheirMirroringInThePath) {
   EXPECT_EQ(player()->transform().position(), engine::Vector3(0.f));
 }
 
+// A mirrored turn turns the other way, and the next section follows the way it turned.
+TEST_F(Game, EachSectionContinuesAlongTheEndOfTheRouteBeforeIt) {
+  Section* turn = engine::TemplateRef<Section>("templates/sections/turn.json").get();
+  ASSERT_TRUE(turn);
+  bool sawMirrored = false, sawPlain = false;
+  for (int64_t level = 0; level < 30 && !(sawMirrored && sawPlain); ++level) {
+    core->debugForcedLevel = std::vector<Section*>{turn, turn, turn};
+    core->Warmup(level);
+    for (size_t i = 1; i + 1 < core->CurrentSections.size(); ++i) {
+      Section* prev = core->CurrentSections[i].get();
+      Section* next = core->CurrentSections[i + 1].get();
+      const auto& r = prev->pathToEnd;
+      const engine::Vector3 along = glm::normalize(r[r.size() - 1] - r[r.size() - 2]);
+      EXPECT_NEAR(glm::distance(next->transform().forward(), along), 0.f, 1e-4f) << "level " << level << " section " << i;
+      (prev->transform().lossyScale().x < 0.f ? sawMirrored : sawPlain) = true;
+    }
+  }
+  EXPECT_TRUE(sawMirrored && sawPlain);
+}
+
 TEST_F(Game, ArrestingTheCulpritWins) {
   EventLog events;
   events.Watch(*core);
