@@ -1,8 +1,6 @@
 // Pools: clones move between used (lent to a caller) and free (parked, inactive).
 #include "toolkit/services/PoolsManager.h"
 
-#include <unordered_map>
-
 #include "engine/Serialize.h"
 
 namespace Nerak::Toolkit::Pooling {
@@ -10,18 +8,29 @@ namespace Nerak::Toolkit::Pooling {
 namespace {
 
 // Which component types are listeners, found once per type: the cross-cast that answers it is
-// costly, and handing out must stay far cheaper than cloning.
+// costly, and handing out must stay far cheaper than cloning. A world sees a handful of types, so a
+// flat list (with the last answer first) beats hashing.
 struct ListenerTypes {
-  std::unordered_map<const engine::TypeInfo*, bool> isListener;
+  std::vector<std::pair<const engine::TypeInfo*, bool>> known;
+  size_t last = 0;
+  bool IsListener(engine::Component& c) {
+    const engine::TypeInfo* t = &c.type();
+    if (last < known.size() && known[last].first == t) return known[last].second;
+    for (size_t i = 0; i < known.size(); ++i)
+      if (known[i].first == t) {
+        last = i;
+        return known[i].second;
+      }
+    known.emplace_back(t, dynamic_cast<PooledObjectListener*>(&c) != nullptr);
+    last = known.size() - 1;
+    return known.back().second;
+  }
 };
 
 void CollectListeners(engine::GameObject& go, ListenerTypes& types, std::vector<engine::Ref<engine::Component>>& out) {
   if (!go.activeInHierarchy()) return;
-  for (const auto& c : go.components()) {
-    auto [it, fresh] = types.isListener.try_emplace(&c->type(), false);
-    if (fresh) it->second = dynamic_cast<PooledObjectListener*>(c.get()) != nullptr;
-    if (it->second) out.emplace_back(c.get());
-  }
+  for (const auto& c : go.components())
+    if (types.IsListener(*c)) out.emplace_back(c.get());
   for (engine::Transform* child : go.transform().children()) CollectListeners(child->gameObject(), types, out);
 }
 
