@@ -448,7 +448,7 @@ void World::DeleteTree(GameObject* go) {
   if (go->transform_.tracked_ && physics_) physics_->ForgetTransform(&go->transform_);
   UnregisterObject(&go->transform_);
   UnregisterObject(go);
-  moved_.erase(std::remove(moved_.begin(), moved_.end(), &go->transform_), moved_.end());
+  if (go->transform_.queued_) moved_.erase(std::remove(moved_.begin(), moved_.end(), &go->transform_), moved_.end());
   go->~GameObject();
   ENGINE_POISON(go, sizeof(GameObject));  // a stale pointer to it is caught under the sanitizer
   objectBlocks_.push_back(go);
@@ -490,8 +490,10 @@ GameObject* World::CloneTree(const GameObject& src) {
     go->components_.reserve(src.components_.size());
     for (auto& c : src.components_) {
       const TypeInfo& t = *c->type_;
-      if (!t.createComponent)
-        throw AuthoringError("cannot clone a component of an unregistered type (" + std::string(typeid(*c).name()) + ")");
+      if (!t.createComponent) {
+        const Component& part = *c;
+        throw AuthoringError("cannot clone a component of an unregistered type (" + std::string(typeid(part).name()) + ")");
+      }
       auto nc = t.createComponent();
       Component* raw = nc.get();
       raw->gameObject_ = go;
