@@ -1,5 +1,6 @@
 // The application controller: warm-ups, victories, best score, coins, reset and debug operations.
 #include "game/core/AppController.h"
+#include "game/track/Section.h"
 
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -50,6 +51,13 @@ void AppController::Awake() {
   core->currenciesController.onWinCurrencies.AddListener([self](int32_t count, engine::Transform* from) {
     if (AppController* a = self.get()) a->OnWinCurrency(count, from);
   });
+  // a section's test request: the next level is made of it, and the game restarts next frame
+  world()->Service<SectionTestHook>().restartWithForcedLevel = [self](const std::vector<Section*>& sections) {
+    AppController* a = self.get();
+    if (!a) return;
+    if (CoreController* c = a->coreGame.get()) c->debugForcedLevel = sections;
+    a->needRestart = true;
+  };
 }
 
 void AppController::Start() { Quit(); }

@@ -298,3 +298,21 @@ TEST(AppSettingsTest, SwitchesApplyToTheServicesAndPersist) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(AppFixture, SectionTestRequestRestartsOnALevelOfThatSection) {
+  world.Step();
+  ASSERT_GE(core->CurrentLevelTemplates().size(), 2u);
+  Section* tpl = core->CurrentLevelTemplates().at(1);
+  Section::TestSection(tpl, 3);
+  EXPECT_TRUE(app->needRestart);
+  world.Step();
+  EXPECT_FALSE(app->needRestart);
+  EXPECT_TRUE(InState(core->GS_STARTED));
+  // the forced sections were used once, between the level's initial and final sections
+  int copies = 0;
+  for (Section* t : core->CurrentLevelTemplates()) copies += t == tpl;
+  EXPECT_EQ(copies, 3);
+  EXPECT_FALSE(core->debugForcedLevel.has_value());
+}
+}  // namespace
