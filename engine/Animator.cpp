@@ -234,10 +234,13 @@ int FindAny(const std::vector<AnimatorControllerParameter>& ps, std::string_view
 }
 }  // namespace
 
-bool Animator::Holds(const AnimatorState& s) const {
+bool Animator::Holds(const AnimatorState& s) {
   for (const AnimatorCondition& c : s.conditions) {
     int i = FindAny(parameters_, c.parameter);
-    if (i < 0) return false;  // a condition on a parameter that does not exist never holds
+    if (i < 0) {  // a condition on a parameter that does not exist never holds
+      Unknown(c.parameter);
+      return false;
+    }
     const auto& p = parameters_[static_cast<size_t>(i)];
     const Value& v = values_[static_cast<size_t>(i)];
     double x = 0;

@@ -122,7 +122,7 @@ struct AnimatorState {
 
 class Animator : public Component {
  public:
-  std::vector<AnimatorState> states;  // in priority order
+  std::vector<AnimatorState> states;  // in priority order; after changing it while playing, Play() a state
   std::string defaultState;           // entered when the animator is enabled; "" = the first state
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
   float speed = 1.f;
@@ -143,7 +143,8 @@ class Animator : public Component {
   void AddParameter(const std::string& name, AnimatorControllerParameterType type, float defaultValue = 0.f);
 
   // Unknown names, or names of a parameter of another type, are ignored; they are remembered in
-  // unknownParameters() so tools and tests can list them.
+  // unknownParameters() so tools and tests can list them (with parameters that state conditions
+  // name but the animator lacks, and "state X" for unknown state names).
   void SetBool(std::string_view name, bool value);
   void SetBool(int32_t id, bool value);
   bool GetBool(std::string_view name) const;
@@ -214,7 +215,7 @@ class Animator : public Component {
   void Unknown(std::string_view name);
   void UnknownId(int32_t id);
   void ResetToDefaults();
-  bool Holds(const AnimatorState& s) const;
+  bool Holds(const AnimatorState& s);
   bool UsesSetTrigger(const AnimatorState& s) const;
   void ConsumeTriggers(const AnimatorState& s);
   void Enter(int index, float time);

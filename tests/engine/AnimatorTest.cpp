@@ -130,6 +130,11 @@ TEST_F(AnimatorFixture, FirstStateWhoseConditionsHoldBecomesCurrent) {
   EXPECT_EQ(a->currentStateName(), "Idle");
   a->Play("Nowhere");
   EXPECT_EQ(a->unknownParameters().back(), "state Nowhere");
+  // a condition on a parameter the animator lacks never holds, and is listed
+  a->states.insert(a->states.begin(), State("Fly", {{CM::If, "Wings"}}));
+  a->Play("Idle");
+  EXPECT_EQ(step(), "Dead");
+  EXPECT_EQ(a->unknownParameters(), (std::vector<std::string>{"state Nowhere", "Wings"}));
 }
 
 TEST_F(AnimatorFixture, ClipsPoseTheHierarchyAndReportTheirEnds) {
