@@ -109,14 +109,16 @@ TRIGGER_LEAD = 9.0          # a group's trigger fires this far before its first 
 
 CATEGORIES = [
     # name, mandatory, counts as clue, traits
-    ("Hair colour", True, True, ["Blond hair", "Brown hair", "Black hair", "Red hair"]),
-    ("Top", True, True, ["Striped shirt", "Hoodie", "Suit jacket", "Tank top"]),
+    ("Hair colour", True, True, ["Fair hair", "Dark hair"]),
+    ("Trousers", True, True, ["Jeans", "Shorts"]),
+    ("Top", False, True, ["Striped shirt", "Hoodie", "Suit jacket", "Tank top"]),
     ("Shoes", True, False, ["Sneakers", "Boots", "Sandals"]),
     ("Hat", False, True, ["Cap", "Beanie", "Top hat", "Beret"]),
     ("Glasses", False, True, ["Round glasses", "Sunglasses", "Monocle"]),
     ("Facial hair", False, True, ["Moustache", "Beard", "Goatee"]),
     ("Accessory", False, True, ["Scarf", "Tie", "Necklace", "Backpack"]),
     ("Marks", False, True, ["Tattoo", "Scar", "Freckles"]),
+    ("Hair style", False, True, ["Ponytail", "Mohawk", "Curls"]),
 ]
 ALL_TRAITS = [t for _, _, _, ts in CATEGORIES for t in ts]
 
@@ -152,7 +154,9 @@ def clue_def():
 SUSPECTS = ["Slim", "Stocky", "Tall", "Short"]
 BODY = {"Slim": [0.55, 1.8, 0.55], "Stocky": [0.95, 1.6, 0.95], "Tall": [0.6, 2.1, 0.6], "Short": [0.7, 1.4, 0.7]}
 # where each category's trait sits on a body of height 1 (scaled by the body), and its shape
-TRAIT_PLACE = {"Hair colour": ([0, 0.97, 0], "sphere", [0.5, 0.15, 0.5]), "Top": ([0, 0.6, 0], "cube", [1.02, 0.3, 1.02]),
+TRAIT_PLACE = {"Hair colour": ([0, 0.97, 0], "sphere", [0.5, 0.15, 0.5]),
+               "Hair style": ([0, 0.95, -0.3], "sphere", [0.3, 0.3, 0.3]),
+               "Trousers": ([0, 0.25, 0], "cube", [1.01, 0.3, 1.01]), "Top": ([0, 0.6, 0], "cube", [1.02, 0.3, 1.02]),
                "Shoes": ([0, 0.03, 0.1], "cube", [0.9, 0.06, 0.6]), "Hat": ([0, 1.05, 0], "cylinder", [0.55, 0.12, 0.55]),
                "Glasses": ([0, 0.88, 0.45], "cube", [0.6, 0.05, 0.1]), "Facial hair": ([0, 0.8, 0.45], "cube", [0.4, 0.06, 0.1]),
                "Accessory": ([0, 0.72, 0.4], "cube", [0.5, 0.1, 0.2]), "Marks": ([0.35, 0.5, 0.4], "sphere", [0.15, 0.15, 0.1])}
@@ -552,13 +556,13 @@ def level(count, sections, suspects, pool, alt=None, perfect=80.0, forced=None):
 
 
 LEVELS = [
-    level(1, 4, 3, [(1, 1)], perfect=60),
-    level(1, 5, 3, [(1, 2), (2, 1)], perfect=65),
-    level(1, 5, 4, [(2, 1)], forced=["Mid2", "TurnA", "Hard1"], perfect=70),
-    level(2, 6, 4, [(2, 2), (3, 1)], alt=[(1, 1)], perfect=75),
-    level(2, 7, 5, [(2, 1), (3, 1)], alt=[(3, 1)], perfect=80),
-    level(3, 8, 5, [(3, 2), (4, 1)], alt=[(2, 1)], perfect=85),
-    level(0, 9, 6, [(3, 1), (4, 1)], alt=[(4, 1)], perfect=90),
+    level(1, 4, 3, [(1, 1)], perfect=70),
+    level(1, 5, 4, [(1, 1), (2, 2)], perfect=85),
+    level(1, 5, 4, [(2, 1)], forced=["Mid2", "TurnA", "Hard1"], perfect=90),
+    level(2, 6, 5, [(2, 1), (3, 2)], alt=[(1, 1)], perfect=100),
+    level(2, 7, 5, [(2, 1), (3, 1)], alt=[(3, 1), (4, 1)], perfect=100),
+    level(3, 8, 6, [(3, 2), (4, 1)], alt=[(2, 1)], perfect=100),
+    level(0, 9, 6, [(3, 1), (4, 1)], alt=[(4, 1)], perfect=100),
 ]
 
 
