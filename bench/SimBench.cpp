@@ -10,6 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "engine/Content.h"
 #include "engine/World.h"
 #include "game/bot/Simulation.h"
 

@@ -167,6 +167,9 @@ void Bot::BeginLevel(CoreController& core, int32_t seed) {
     for (size_t i = 0; i < sectionStarts_.size(); ++i)
       line += " " + (sections_[i] ? sections_[i]->name : std::string("?")) + "@" + std::to_string(sectionStarts_[i]);
     std::fprintf(stderr, "%s\n", line.c_str());
+    for (auto& pl : places_)
+      std::fprintf(stderr, "place %s at %.2f: arrest %.2f, release %.2f across\n",
+                   pl.object ? pl.object->name.c_str() : "?", pl.along, pl.arrestAcross, pl.releaseAcross);
   }
 
   auto& in = world_.input();
@@ -176,6 +179,7 @@ void Bot::BeginLevel(CoreController& core, int32_t seed) {
 }
 
 void Bot::EndLevel() {
+  if (trace) std::fprintf(stderr, "ended at %.2f along the track (of %.2f)\n", lastAlong_, track_.length());
   if (down_) platform_.TouchUp();
   down_ = false;
   core_ = nullptr;

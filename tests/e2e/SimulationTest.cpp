@@ -79,7 +79,7 @@ Saved ReadSave(const fs::path& file) {
 
 TEST(Simulation, TenLevelsFromAFreshFolderMatchTheSaveFile) {
   TempDir dir;
-  auto reports = Play(10, 7, dir.path);
+  auto reports = Play(10, 1, dir.path);
   ASSERT_EQ(reports.size(), 10u);
   int won = 0, lost = 0;
   int64_t best = 0;
