@@ -40,24 +40,33 @@ double ProcStatusMB(const char* key) {
 }
 
 // Registered first: the peak resident memory is then the long run's own.
-// A long run in one world: live objects and resident memory after level 10 and after the last.
+// A long run in one world: live objects and resident memory after level 10, 100 and the last. The
+// objects counted are those outside the level being built (whose size depends on the level drawn):
+// the pools, the scene, the sketch.
 void BM_LongRunFootprint(benchmark::State& state) {
   int levels = static_cast<int>(state.range(0));
   for (auto _ : state) {
     auto dir = FreshDir("long");
     auto content = std::make_shared<engine::Content>(ContentDir());
     bot::Simulation sim(content, dir, 9);
-    size_t objects10 = 0;
-    double rss10 = 0;
+    size_t objects10 = 0, objects100 = 0;
+    double rss10 = 0, rss100 = 0;
     for (int i = 1; i <= levels; ++i) {
       sim.PlayLevel();
       if (i == 10) {
-        objects10 = sim.world().liveObjectCount();
+        objects10 = sim.world().liveObjectCount() - sim.levelObjectCount();
         rss10 = ProcStatusMB("VmRSS:");
       }
+      if (i == 100) {
+        objects100 = sim.world().liveObjectCount() - sim.levelObjectCount();
+        rss100 = ProcStatusMB("VmRSS:");
+      }
     }
+    state.counters["live_objects_at_100"] = static_cast<double>(objects100);
+    state.counters["rss_mb_at_100"] = rss100;
     state.counters["live_objects_at_10"] = static_cast<double>(objects10);
-    state.counters["live_objects_at_end"] = static_cast<double>(sim.world().liveObjectCount());
+    state.counters["live_objects_at_end"] =
+        static_cast<double>(sim.world().liveObjectCount() - sim.levelObjectCount());
     state.counters["rss_mb_at_10"] = rss10;
     state.counters["rss_mb_at_end"] = ProcStatusMB("VmRSS:");
     state.counters["peak_rss_mb"] = ProcStatusMB("VmHWM:");

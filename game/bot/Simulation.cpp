@@ -16,6 +16,7 @@
 #include "engine/HeadlessPlatform.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
 #include "game/bot/Bot.h"
 #include "game/core/AppController.h"
@@ -136,6 +137,20 @@ Simulation::Simulation(std::shared_ptr<engine::Content> content, const std::file
 Simulation::~Simulation() = default;
 
 engine::World& Simulation::world() { return *s_->world; }
+CoreController& Simulation::core() { return *s_->core; }
+
+namespace {
+size_t CountObjects(const engine::Transform& t) {
+  size_t n = 1;
+  for (const engine::Transform* c : t.children()) n += CountObjects(*c);
+  return n;
+}
+}  // namespace
+
+size_t Simulation::levelObjectCount() {
+  engine::Transform* cont = s_->core->dynamicCont.get();
+  return cont ? CountObjects(*cont) : 0;
+}
 
 LevelReport Simulation::PlayLevel() {
   State& s = *s_;
@@ -184,6 +199,8 @@ LevelReport Simulation::PlayLevel() {
   r.coins = s.app->GetCurrencies();
   r.coinsWon = r.coins - coinsBefore;
   r.bestScore = s.app->GetBestScore();
+  // the headless platform records every device and SDK call; nobody reads them here
+  s.platform->ClearCalls();
   r.wallMs = (WallNow() - wall0) * 1000.0;
   ++s.played;
   return r;

@@ -55,6 +55,9 @@ class Simulation {
 
   LevelReport PlayLevel();
   engine::World& world();
+  CoreController& core();
+  // Objects of the level that is built (the core controller's dynamic container and below).
+  size_t levelObjectCount();
   // Longest game time a level may take before it is reported as stuck.
   float maxLevelSeconds = 600.f;
 
