@@ -56,7 +56,7 @@ TEST_F(Generation, OneSuspectFollowsTheCatalogue) {
       if (t != "LightSkin" && t != "DarkSkin" && t != "WhiteShoes" && t != "BlackShoes") expectedClues.push_back(t);
     EXPECT_EQ(s->clueList, expectedClues);
     EXPECT_EQ(s->clueList.size(), 5u) << "the catalogue has enough clues (a free non-clue draw does not count)";
-    EXPECT_TRUE(s->template_.path() == "templates/SuspectA.json" || s->template_.path() == "templates/SuspectB.json");
+    EXPECT_TRUE(s->template_.path() == "templates/CharacterA.json" || s->template_.path() == "templates/CharacterB.json");
   }
 }
 
@@ -97,7 +97,7 @@ TEST_F(Generation, ClearIncompatiblesRemovesTheWholeCategoriesOfATrait) {
 }
 
 TEST_F(Generation, ComparisonWithTheCulprit) {
-  const engine::TemplateRef<CharacterDescription> a("templates/SuspectA.json"), b("templates/SuspectB.json");
+  const engine::TemplateRef<CharacterDescription> a("templates/CharacterA.json"), b("templates/CharacterB.json");
   Def culprit{{"Cap", "Scar", "RedTop"}, {}, a};
   using C = CoreController::CompareDef;
   struct Case {
@@ -119,7 +119,7 @@ TEST_F(Generation, InnocentsAvoidTheTraitsAlreadyUsedUnlessRedrawn) {
   Level().suspectsCount = 4.f;
   // a single template, and innocents always asking for more clues than the culprit: every
   // innocent is a re-draw candidate, kept after the last try
-  def->suspects = {engine::TemplateRef<CharacterDescription>("templates/SuspectA.json")};
+  def->suspects = {engine::TemplateRef<CharacterDescription>("templates/CharacterA.json")};
   def->minimumInnocentClueCount = def->maximumInnocentClueCount = 6;
   core->Warmup(0);
   ASSERT_EQ(core->innocentDefinitions.size(), 3u);
@@ -128,8 +128,8 @@ TEST_F(Generation, InnocentsAvoidTheTraitsAlreadyUsedUnlessRedrawn) {
 
   // with two templates and few clues the first draws are accepted at once: no free trait repeats
   // one of the culprit or of an earlier innocent (mandatory traits may)
-  def->suspects = {engine::TemplateRef<CharacterDescription>("templates/SuspectA.json"),
-                   engine::TemplateRef<CharacterDescription>("templates/SuspectB.json")};
+  def->suspects = {engine::TemplateRef<CharacterDescription>("templates/CharacterA.json"),
+                   engine::TemplateRef<CharacterDescription>("templates/CharacterB.json")};
   def->minimumInnocentClueCount = def->maximumInnocentClueCount = 3;
   for (int64_t level = 1; level <= 20; ++level) {
     core->Warmup(level);
