@@ -96,7 +96,7 @@ BENCHMARK(BM_BotPlaysOneLevel)->Unit(benchmark::kMillisecond)->Iterations(40)->R
 // one world (run first with the same total work per world).
 void BM_Jobs(benchmark::State& state) {
   int jobs = static_cast<int>(state.range(0));
-  int perJob = 12;
+  int perJob = 40;
   double levelsPerSecond = 0;
   for (auto _ : state) {
     auto dir = FreshDir("jobs" + std::to_string(jobs));

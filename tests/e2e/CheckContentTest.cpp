@@ -1,0 +1,145 @@
+// The content checker on the shipped content and on copies of it broken in the ways the game's
+// data must never be: each problem is reported with its file and place, and the exit code says so.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+fs::path SourceContent() { return fs::path(CD_SOURCE_DIR) / "content"; }
+
+// The program sits beside the test programs in the build folder.
+fs::path Program() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return self.parent_path() / "culprit-dash";
+}
+
+struct Result {
+  int code = -1;
+  std::string out;
+};
+
+Result CheckContent(const fs::path& dir) {
+  std::string cmd = "'" + Program().string() + "' check-content --content '" + dir.string() + "' 2>&1";
+  Result r;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int status = ::pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+Json Read(const fs::path& f) {
+  std::ifstream in(f);
+  return Json::parse(in);
+}
+void Write(const fs::path& f, const Json& j) { std::ofstream(f) << j.dump(1); }
+
+// A copy of the shipped content, changed by `edit`.
+struct BrokenCopy {
+  fs::path dir;
+  explicit BrokenCopy(const std::function<void(const fs::path&)>& edit) {
+    static int n = 0;
+    dir = fs::temp_directory_path() / ("cd-check-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    fs::remove_all(dir);
+    fs::copy(SourceContent(), dir, fs::copy_options::recursive);
+    edit(dir);
+  }
+  ~BrokenCopy() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+class CheckContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(Program())) GTEST_SKIP() << "culprit-dash is not built beside the tests";
+  }
+};
+
+TEST_F(CheckContentTest, TheShippedContentPasses) {
+  Result r = CheckContent(SourceContent());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("0 problems"), std::string::npos) << r.out;
+}
+
+TEST_F(CheckContentTest, EachBrokenRuleIsNamedWithItsFileAndPlace) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> edit;
+    const char* expected;  // a part of the report line
+  };
+  const Case cases[] = {
+      {"a mandatory category without traits",
+       [](const fs::path& d) {
+         Json core = Read(d / "defs/core.json");
+         core["clueDef"]["incompatiblesDescriptions"][0]["list"] = Json::array();
+         Write(d / "defs/core.json", core);
+       },
+       "defs/core.json: clueDef.incompatiblesDescriptions[0]: mandatory category"},
+      {"only non-clue traits",
+       [](const fs::path& d) {
+         Json core = Read(d / "defs/core.json");
+         for (auto& cat : core["clueDef"]["incompatiblesDescriptions"]) cat["countAsClue"] = false;
+         Write(d / "defs/core.json", core);
+       },
+       "defs/core.json: clueDef: the catalogue can leave the culprit without a clue"},
+      {"a difficulty no section has",
+       [](const fs::path& d) {
+         Json prog = Read(d / "defs/progression.json");
+         prog["levels"][1]["randomDiffPool"][0]["element"] = 7;
+         Write(d / "defs/progression.json", prog);
+       },
+       "defs/progression.json: levels[1].randomDiffPool[0]: difficulty 7 can be drawn but no section has it"},
+      {"more suspects than places",
+       [](const fs::path& d) {
+         Json prog = Read(d / "defs/progression.json");
+         prog["levels"][0]["suspectsCount"] = 9.5;
+         Write(d / "defs/progression.json", prog);
+       },
+       "templates/sections/Final.json: the line-up has 6 places but defs/progression.json levels[0].suspectsCount puts 10"},
+      {"an arrest zone outside any place",
+       [](const fs::path& d) {
+         Json sec = Read(d / "templates/sections/Easy1.json");
+         sec["children"].push_back({{"name", "StrayGate"}, {"components", {{{"type", "ArrestTrigger"}}}}});
+         Write(d / "templates/sections/Easy1.json", sec);
+       },
+       "templates/sections/Easy1.json: Easy1/StrayGate: an arrest zone without a SuspectCheck"},
+      {"a spawner trigger without a spawner",
+       [](const fs::path& d) {
+         Json sec = Read(d / "templates/sections/Easy2.json");
+         sec["children"].push_back({{"name", "LoneTrigger"}, {"components", {{{"type", "SpawnerTrigger"}}}}});
+         Write(d / "templates/sections/Easy2.json", sec);
+       },
+       "templates/sections/Easy2.json: Easy2/LoneTrigger: a spawner trigger without a TemplateSpawner"},
+      {"malformed JSON",
+       [](const fs::path& d) { std::ofstream(d / "templates/pickups/bad.json") << "{\"name\": "; },
+       "templates/pickups/bad.json: line 1, column"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BrokenCopy copy(c.edit);
+    Result r = CheckContent(copy.dir);
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+  }
+}
+
+}  // namespace
