@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -28,6 +29,8 @@
 #include "game/suspects/EndGame.h"
 #include "game/track/Section.h"
 #include "game/track/TrackTriggers.h"
+#include "toolkit/services/LocaleDef.h"
+#include "toolkit/services/LocalesList.h"
 #include "toolkit/services/TemplateSpawner.h"
 
 namespace cd {
@@ -242,6 +245,29 @@ struct Checker {
     else Template(def.player.template_.path());
   }
 
+  // Every locale has a text for each key of the default (first) locale, and each trait a text under
+  // TRAIT_ and its name, so no screen falls back to a "#key#" marker in any language.
+  void CheckLocales(const Nerak::Toolkit::Localization::LocalesList& list, const std::string& file,
+                    const std::vector<std::string>& traits) {
+    if (list.locales.empty()) {
+      Problem(file, "locales", "no locale; texts would show \"#####\"");
+      return;
+    }
+    const auto& first = *list.locales.front();
+    for (size_t i = 0; i < list.locales.size(); ++i) {
+      const auto& loc = *list.locales[i];
+      std::string where = loc.assetPath.empty() ? file : loc.assetPath;
+      for (const auto& [key, text] : first.keys)
+        if (!loc.keys.ContainsKey(key)) Problem(where, "keys", "no text for \"" + key + "\"");
+      for (const auto& t : traits) {
+        std::string key = "TRAIT_";
+        for (char ch : t)
+          if (std::isalnum(static_cast<unsigned char>(ch))) key += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        if (!loc.keys.ContainsKey(key)) Problem(where, "keys", "no text for the trait \"" + t + "\" (" + key + ")");
+      }
+    }
+  }
+
   void CheckCoreDef(const CoreDef& def, const std::string& file) {
     CheckClues(def, file);
     CheckProgression(def, file);
@@ -262,6 +288,7 @@ struct Checker {
       if (engine::GameObject* root = Template(f)) CheckHierarchy(f, *root);
     // definition assets: every other file that names its type
     std::vector<std::pair<std::string, std::shared_ptr<const CoreDef>>> cores;
+    std::vector<std::pair<std::string, std::shared_ptr<const Nerak::Toolkit::Localization::LocalesList>>> lists;
     for (auto& f : all) {
       if (f.rfind("templates/", 0) == 0 || f.rfind("scenes/", 0) == 0) continue;
       std::shared_ptr<const engine::Json> j;
@@ -277,9 +304,16 @@ struct Checker {
       Guard(f, [&] {
         auto a = content->LoadAsset(f, nullptr);
         if (auto core = std::dynamic_pointer_cast<const CoreDef>(a)) cores.emplace_back(f, core);
+        if (auto l = std::dynamic_pointer_cast<const Nerak::Toolkit::Localization::LocalesList>(a)) lists.emplace_back(f, l);
       });
     }
-    for (auto& [f, core] : cores) CheckCoreDef(*core, f);
+    std::vector<std::string> traits;
+    for (auto& [f, core] : cores) {
+      CheckCoreDef(*core, f);
+      if (core->clueDef)
+        for (auto& d : core->clueDef->descriptions) traits.push_back(d.name);
+    }
+    for (auto& [f, l] : lists) CheckLocales(*l, f, traits);
     // scenes: built whole, then checked like templates
     for (auto& f : content->ListFiles("scenes", ".json")) {
       Guard(f, [&] {

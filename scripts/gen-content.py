@@ -2,7 +2,7 @@
 """Writes the repetitive part of content/: track sections, pickup patterns, suspects, the player,
 effects and the definitions that list them. Run it from anywhere after changing the tables below;
 the files it writes are committed, so the game never runs this script. Files it does not write
-(the main scene, locales, versions, A/B tables) are edited by hand.
+(the main scene, the version record, the A/B tables) are edited by hand.
 
     scripts/gen-content.py            # rewrite the generated files
     scripts/gen-content.py --check    # exit 1 if a generated file differs from what is committed
@@ -377,6 +377,16 @@ def walker(name, x, z, span):
                ])])
 
 
+def cart(name, x, z, span):
+    """A prop rolling back and forth beside the track, turning to face where it goes."""
+    return obj(name, position=[x, 0, z], components=[
+        comp("MovingPlatforme", moveDuration=2.5, moveDelta=[0, 0, span], moveCurve=ease_curve(), local=True,
+             pingpong=True),
+        comp("RotateToDirection", timeToRotate=0.1),
+        mesh("cube", [0.6, 0.4, 0.3, 1.0], size=[1.2, 0.8, 2.0], offset=[0, 0.4, 0]),
+    ])
+
+
 def sign(name, x, z):
     return obj(name, position=[x, 0, z], components=[comp("FixedWorldScale")],
                children=[obj("Board", position=[0, 2, 0], components=[
@@ -427,7 +437,8 @@ def add(name, diff, groups, props=None):
 
 # difficulty 1: clue lines with a few bad pickups off the line
 add("Easy1", 1, [(10, Group("G1", rows_line(C, 6)))], [sign("Sign", 4.5, 6)])
-add("Easy2", 1, [(8, Group("G1", rows_line(L, 4))), (22, Group("G2", rows_line(R, 4)))])
+add("Easy2", 1, [(8, Group("G1", rows_line(L, 4))), (22, Group("G2", rows_line(R, 4)))],
+    [cart("Cart", -5.5, 6, 18)])
 add("Easy3", 1, [(10, Group("G1", [(z, [(C, "clue")]) for z in (0, 2.5, 5, 7.5, 10)] + [(5, [(R, "bad")])]))],
     [walker("Walker", 5, 8, 14)])
 add("Easy4", 1, [(8, Group("G1", rows_line(C, 4), delay=0.05)),
@@ -443,7 +454,7 @@ add("Mid3", 2, [(8, Group("G1", rows_line(C, 4, step=2.0),
                 (24, Group("G2", zigzag(3, start_left=False)))])
 add("Mid4", 2, [(8, Group("G1", [(z, [(L, "clue"), (R, "bad")]) for z in (0, 3)] +
                          [(z, [(R, "clue"), (L, "bad")]) for z in (8, 11)], delay=0.04))],
-    [spinner("Spinner", -5, 18), sign("Sign", -4.5, 28)])
+    [spinner("Spinner", -5, 18), sign("Sign", -4.5, 28), cart("Cart", 5.5, 4, 24)])
 
 # difficulty 3: two lanes at once, moving and triggered platforms
 add("Hard1", 3, [(8, Group("G1", [(z, [(L, "clue"), (R, "clue"), (C, "bad")]) for z in (0, 3, 6, 9)]))],
@@ -602,6 +613,95 @@ def core_def():
     }
 
 
+# ---------------------------------------------------------------------------- locales
+
+# Texts of the screens, in English and French; each trait also has a text, under TRAIT_ and its name.
+UI_TEXTS = [
+    ("MENU_TAP_TO_PLAY", "Tap to play", "Touchez pour jouer"),
+    ("MENU_LEVEL", "Level {0}", "Niveau {0}"),
+    ("MENU_BEST_SCORE", "Best {0}", "Record {0}"),
+    ("MENU_SETTINGS", "Settings", "Réglages"),
+    ("SETTINGS_TITLE", "Settings", "Réglages"),
+    ("SETTINGS_SOUND", "Sound", "Son"),
+    ("SETTINGS_VIBRATION", "Vibration", "Vibrations"),
+    ("SETTINGS_PRIVACY", "Privacy", "Confidentialité"),
+    ("SETTINGS_VERSION", "Version {0}", "Version {0}"),
+    ("SETTINGS_CLOSE", "Close", "Fermer"),
+    ("HUD_LEVEL", "Level {0}", "Niveau {0}"),
+    ("HUD_HINTS", "{0}/{1}", "{0}/{1}"),
+    ("HUD_FIND_CULPRIT", "Find the culprit!", "Trouvez le coupable !"),
+    ("HUD_HOLD_TO_RUN", "Hold to run, slide to steer", "Maintenez pour courir, glissez pour tourner"),
+    ("HUD_NEW_CLUE", "New clue!", "Nouvel indice !"),
+    ("HUD_GUESS", "Arrest the culprit!", "Arrêtez le coupable !"),
+    ("LINEUP_ARREST", "Arrest", "Arrêter"),
+    ("LINEUP_RELEASE", "Release", "Relâcher"),
+    ("QUIT_TITLE", "Quit this level?", "Quitter ce niveau ?"),
+    ("QUIT_CONFIRM", "Quit", "Quitter"),
+    ("QUIT_CANCEL", "Keep playing", "Continuer"),
+    ("GAMEOVER_TITLE", "Wrong suspect!", "Mauvais suspect !"),
+    ("GAMEOVER_CULPRIT_ESCAPED", "The culprit got away", "Le coupable s'est enfui"),
+    ("GAMEOVER_RETRY", "Retry", "Réessayer"),
+    ("GAMEOVER_REVIVE", "Revive", "Revivre"),
+    ("GAMEOVER_NO_THANKS", "No, thanks", "Non merci"),
+    ("VICTORY_TITLE", "Culprit arrested!", "Coupable arrêté !"),
+    ("VICTORY_SCORE", "Score {0}", "Score {0}"),
+    ("VICTORY_CONTINUE", "Continue", "Continuer"),
+    ("VICTORY_COLLECT", "Collect {0}", "Récupérer {0}"),
+    ("VICTORY_MULTIPLY", "Multiply x{0}", "Multiplier x{0}"),
+    ("COINS", "{0}", "{0}"),
+    ("RATE_TITLE", "Enjoying Culprit Dash?", "Vous aimez Culprit Dash ?"),
+    ("RATE_YES", "Rate us", "Notez-nous"),
+    ("RATE_LATER", "Later", "Plus tard"),
+    ("AD_WATCH", "Watch a video", "Regarder une vidéo"),
+    ("AD_SKIP", "Skip", "Passer"),
+    ("AD_LOADING", "Loading...", "Chargement..."),
+    ("DEBUG_TITLE", "Debug", "Débogage"),
+    ("DEBUG_PASSWORD", "Password", "Mot de passe"),
+]
+
+TRAITS_FR = {
+    "Fair hair": "Cheveux clairs",
+    "Dark hair": "Cheveux foncés",
+    "Jeans": "Jean",
+    "Shorts": "Short",
+    "Sneakers": "Baskets",
+    "Boots": "Bottes",
+    "Sandals": "Sandales",
+    "Striped shirt": "Chemise rayée",
+    "Hoodie": "Sweat à capuche",
+    "Suit jacket": "Veste de costume",
+    "Tank top": "Débardeur",
+    "Cap": "Casquette",
+    "Beanie": "Bonnet",
+    "Top hat": "Haut-de-forme",
+    "Beret": "Béret",
+    "Round glasses": "Lunettes rondes",
+    "Sunglasses": "Lunettes de soleil",
+    "Monocle": "Monocle",
+    "Moustache": "Moustache",
+    "Beard": "Barbe",
+    "Goatee": "Bouc",
+    "Scarf": "Écharpe",
+    "Tie": "Cravate",
+    "Necklace": "Collier",
+    "Backpack": "Sac à dos",
+    "Tattoo": "Tatouage",
+    "Scar": "Cicatrice",
+    "Freckles": "Taches de rousseur",
+    "Ponytail": "Queue de cheval",
+    "Mohawk": "Crête",
+    "Curls": "Boucles",
+}
+
+
+def locales():
+    texts = list(UI_TEXTS) + [("TRAIT_" + slug(t).upper(), t, TRAITS_FR[t]) for t in ALL_TRAITS]
+    for language, code, column in (("English", "en", 1), ("French", "fr", 2)):
+        out("locales/%s.json" % code, {"type": "LocaleDef", "language": language, "languageCode": code,
+                                      "keys": {"keys": [t[0] for t in texts], "values": [t[column] for t in texts]}})
+    out("locales/locales.json", {"type": "LocalesList", "locales": [asset("locales/en.json"), asset("locales/fr.json")]})
+
+
 # ---------------------------------------------------------------------------- sounds
 
 def tone(name, notes, wave="square", volume=0.5):
@@ -629,6 +729,7 @@ def main():
     out("templates/fx/levelup_fx.json", fx_template("LevelUpFx", "levelup", [1.0, 0.85, 0.2, 1.0], 30))
     out("templates/player.json", player_template())
     out("defs/core.json", core_def())
+    locales()
     out("defs/progression.json", progression())
     tone("clue", [(880, 0.05), (1320, 0.08)])
     tone("bad", [(220, 0.12), (160, 0.15)], wave="saw")

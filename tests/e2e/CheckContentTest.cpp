@@ -129,6 +129,14 @@ TEST_F(CheckContentTest, EachBrokenRuleIsNamedWithItsFileAndPlace) {
          Write(d / "templates/sections/Easy2.json", sec);
        },
        "templates/sections/Easy2.json: Easy2/LoneTrigger: a spawner trigger without a TemplateSpawner"},
+      {"a text missing from one locale",
+       [](const fs::path& d) {
+         Json fr = Read(d / "locales/fr.json");
+         fr["keys"]["keys"].erase(0);
+         fr["keys"]["values"].erase(0);
+         Write(d / "locales/fr.json", fr);
+       },
+       "locales/fr.json: keys: no text for \"MENU_TAP_TO_PLAY\""},
       {"malformed JSON",
        [](const fs::path& d) { std::ofstream(d / "templates/pickups/bad.json") << "{\"name\": "; },
        "templates/pickups/bad.json: line 1, column"},
