@@ -42,12 +42,13 @@ int Simulate(const SimulateOptions& o) {
   }
   try {
     auto summary = bot::RunSimulation(opts, [&o](const bot::LevelReport& r) {
-      std::string line = o.json ? bot::FormatJson(r) : bot::FormatLine(r);
+      std::string line = o.json ? bot::FormatJson(r, !o.noWall) : bot::FormatLine(r, !o.noWall);
+      if (!o.json && o.jobs > 1) line = "job " + std::to_string(r.job) + " " + line;
       std::fwrite(line.data(), 1, line.size(), stdout);
       std::fputc('\n', stdout);
       std::fflush(stdout);  // a run killed between levels has printed every saved level
     });
-    std::string line = bot::FormatSummary(summary, o.json);
+    std::string line = bot::FormatSummary(summary, o.json, !o.noWall);
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
@@ -67,6 +68,7 @@ const bool registered = AddCommand([](CLI::App& app) {
   cmd->add_option("--jobs", opts->jobs, "Independent worlds, each on its own thread")->check(CLI::Range(1, 1024));
   cmd->add_option("--data-dir", opts->dataDir, "Private data folder (save file); a temporary one when omitted");
   cmd->add_flag("--json", opts->json, "JSON lines instead of text");
+  cmd->add_flag("--no-wall", opts->noWall, "Leave out real-time measures: the same seed then prints the same bytes");
   cmd->add_option("--content", opts->content, "Content folder");
   cmd->add_flag("--trace", opts->trace, "The game's log and the bot's line-up decisions on stderr");
   cmd->callback([opts] { SetResult(Simulate(*opts)); });

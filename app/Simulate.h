@@ -13,6 +13,7 @@ struct SimulateOptions {
   std::string content;
   bool json = false;
   bool trace = false;
+  bool noWall = false;
 };
 int Simulate(const SimulateOptions& options);
 

@@ -39,14 +39,16 @@ int32_t Mix(int32_t seed, uint32_t salt) {
 }
 }  // namespace
 
-std::string FormatLine(const LevelReport& r) {
-  return fmt::format(
-      "level {} seed {} sections {} clues {}/{} hints {}/{} {} score {} coins {} (+{}) sim {:.2f}s wall {:.1f}ms",
-      r.levelIndex, r.seed, r.sections, r.cluesCollected, r.cluesAvailable, r.hintsRevealed, r.hintsTotal,
-      r.outcome, r.score, r.coins, r.coinsWon, r.simSeconds, r.wallMs);
+std::string FormatLine(const LevelReport& r, bool wall) {
+  std::string line = fmt::format(
+      "level {} seed {} sections {} clues {}/{} hints {}/{} {} score {} coins {} (+{}) sim {:.2f}s", r.levelIndex,
+      r.seed, r.sections, r.cluesCollected, r.cluesAvailable, r.hintsRevealed, r.hintsTotal, r.outcome, r.score,
+      r.coins, r.coinsWon, r.simSeconds);
+  if (wall) line += fmt::format(" wall {:.1f}ms", r.wallMs);
+  return line;
 }
 
-std::string FormatJson(const LevelReport& r) {
+std::string FormatJson(const LevelReport& r, bool wall) {
   nlohmann::ordered_json j;
   j["job"] = r.job;
   j["level"] = r.levelIndex;
@@ -62,11 +64,11 @@ std::string FormatJson(const LevelReport& r) {
   j["coinsWon"] = r.coinsWon;
   j["bestScore"] = r.bestScore;
   j["simSeconds"] = std::round(r.simSeconds * 1000.0) / 1000.0;
-  j["wallMs"] = std::round(r.wallMs * 1000.0) / 1000.0;
+  if (wall) j["wallMs"] = std::round(r.wallMs * 1000.0) / 1000.0;
   return j.dump();
 }
 
-std::string FormatSummary(const SimulationSummary& s, bool json) {
+std::string FormatSummary(const SimulationSummary& s, bool json, bool wall) {
   double lps = s.wallSeconds > 0 ? s.levels / s.wallSeconds : 0.0;
   double speed = s.wallSeconds > 0 ? s.simSeconds / s.wallSeconds : 0.0;
   if (json) {
@@ -77,13 +79,18 @@ std::string FormatSummary(const SimulationSummary& s, bool json) {
     j["lost"] = s.lost;
     j["stuck"] = s.stuck;
     j["winRate"] = s.winRate();
-    j["levelsPerSecond"] = lps;
-    j["simOverWall"] = speed;
+    j["simSeconds"] = std::round(s.simSeconds * 1000.0) / 1000.0;
+    if (wall) {
+      j["levelsPerSecond"] = lps;
+      j["simOverWall"] = speed;
+    }
     return j.dump();
   }
-  return fmt::format("{} levels: {} won, {} lost{} - win rate {:.1f}% - {:.1f} levels/s - {:.0f}x real time",
-                     s.levels, s.won, s.lost, s.stuck ? fmt::format(", {} stuck", s.stuck) : std::string(),
-                     100.0 * s.winRate(), lps, speed);
+  std::string line = fmt::format("{} levels: {} won, {} lost{} - win rate {:.1f}% - {:.1f}s simulated", s.levels,
+                                 s.won, s.lost, s.stuck ? fmt::format(", {} stuck", s.stuck) : std::string(),
+                                 100.0 * s.winRate(), s.simSeconds);
+  if (wall) line += fmt::format(" - {:.1f} levels/s - {:.0f}x real time", lps, speed);
+  return line;
 }
 
 // ---------------------------------------------------------------- one world

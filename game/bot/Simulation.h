@@ -38,9 +38,10 @@ struct LevelReport {
   double wallMs = 0;        // real time for the whole level, warm-up of the next one included
 };
 
-// One line of text (the same fields always in the same order) and one JSON line.
-std::string FormatLine(const LevelReport& r);
-std::string FormatJson(const LevelReport& r);
+// One line of text (the same fields always in the same order) and one JSON line. Without `wall`
+// the real-time field is left out, so that two runs with the same seed print the same bytes.
+std::string FormatLine(const LevelReport& r, bool wall = true);
+std::string FormatJson(const LevelReport& r, bool wall = true);
 
 // One world playing levels one after another, as a player would with the game's own flow:
 // start control, play, victory (coins collected) or game over, back to the menu.
@@ -84,7 +85,7 @@ struct SimulationSummary {
   double wallSeconds = 0;
   double winRate() const { return levels ? static_cast<double>(won) / levels : 0.0; }
 };
-std::string FormatSummary(const SimulationSummary& s, bool json);
+std::string FormatSummary(const SimulationSummary& s, bool json, bool wall = true);
 
 // Runs the levels on `jobs` independent worlds, each on its own thread with its own data folder
 // (`dataDir` itself for one job, `dataDir/job-K` for several) and seed. With one job each report

@@ -50,10 +50,7 @@ std::vector<bot::LevelReport> Play(int levels, int32_t seed, const fs::path& dat
 }
 
 // Everything of a report but the wall time, which no replay can repeat.
-std::string Deterministic(bot::LevelReport r) {
-  r.wallMs = 0;
-  return bot::FormatJson(r);
-}
+std::string Deterministic(const bot::LevelReport& r) { return bot::FormatJson(r, false); }
 
 struct Saved {
   int64_t level = 0, coins = 0, best = 0;
