@@ -4,6 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -92,22 +96,35 @@ void BM_BotPlaysOneLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_BotPlaysOneLevel)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Levels per second with J independent worlds on J threads; the counter "scaling" compares with
-// one world (run first with the same total work per world).
+// Levels per second with J independent worlds on J threads, each playing level after level for
+// the same stretch of wall time (so worlds whose levels happen to be longer do not leave the
+// others idle at the end). Compare levels_per_s with one world to get the scaling.
 void BM_Jobs(benchmark::State& state) {
   int jobs = static_cast<int>(state.range(0));
-  int perJob = 40;
+  auto content = std::make_shared<engine::Content>(ContentDir());
   double levelsPerSecond = 0;
   for (auto _ : state) {
     auto dir = FreshDir("jobs" + std::to_string(jobs));
-    bot::SimulationOptions o;
-    o.levels = perJob * jobs;
-    o.jobs = jobs;
-    o.seed = 5;
-    o.dataDir = dir;
-    o.contentDir = ContentDir();
-    auto sum = bot::RunSimulation(o, nullptr);
-    levelsPerSecond = sum.wallSeconds > 0 ? sum.levels / sum.wallSeconds : 0;
+    std::vector<std::unique_ptr<bot::Simulation>> sims;
+    for (int j = 0; j < jobs; ++j)
+      sims.push_back(std::make_unique<bot::Simulation>(content, dir / std::to_string(j), 5 + j * 7919, j));
+    std::atomic<bool> stop{false};
+    std::atomic<int> levels{0};
+    std::vector<std::thread> threads;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int j = 0; j < jobs; ++j)
+      threads.emplace_back([&, j] {
+        while (!stop.load(std::memory_order_relaxed)) {
+          sims[static_cast<size_t>(j)]->PlayLevel();
+          levels.fetch_add(1, std::memory_order_relaxed);
+        }
+      });
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    stop = true;
+    for (auto& t : threads) t.join();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    levelsPerSecond = levels.load() / seconds;
+    sims.clear();
     fs::remove_all(dir);
   }
   state.counters["levels_per_s"] = levelsPerSecond;
