@@ -482,6 +482,6 @@ bool RegisterAsset(const char* qualifiedName) {
 #define ENGINE_CAT(a, b) ENGINE_CAT2(a, b)
 // Registers a component type under its unqualified name (put in the type's source file).
 #define ENGINE_COMPONENT(T) \
-  static const bool ENGINE_CAT(engine_registered_, __LINE__) = ::engine::RegisterComponent<T>(#T)
+  static const bool ENGINE_CAT(engine_registered_, __COUNTER__) = ::engine::RegisterComponent<T>(#T)
 // Registers a definition asset type under its unqualified name.
-#define ENGINE_ASSET(T) static const bool ENGINE_CAT(engine_registered_, __LINE__) = ::engine::RegisterAsset<T>(#T)
+#define ENGINE_ASSET(T) static const bool ENGINE_CAT(engine_registered_, __COUNTER__) = ::engine::RegisterAsset<T>(#T)
