@@ -10,6 +10,7 @@
 // Volumes run from -80 dB (silence; anything lower is silence as well, so -100 is a common "off")
 // to +20 dB.
 #pragma once
+#include "engine/FieldTraitsFwd.h"
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,10 +83,6 @@ class AudioMixer : public Asset, public std::enable_shared_from_this<AudioMixer>
 float DecibelsToGain(float db);
 
 // Content forms of the two custom field types (defined in AudioMixer.cpp).
-template <class T, class Enable> struct FieldTraits;
-struct CloneContext;
-struct ReadContext;
-struct WriteContext;
 template <>
 struct FieldTraits<AudioMixerGroupList, void> {
   static void Copy(AudioMixerGroupList& d, const AudioMixerGroupList& s, const CloneContext&);

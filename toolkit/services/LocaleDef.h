@@ -3,6 +3,7 @@
 //   {"type": "LocaleDef", "language": "French", "languageCode": "fr",
 //    "keys": {"keys": ["MENU_PLAY"], "values": ["Jouer"]}}
 #pragma once
+#include "engine/FieldTraitsFwd.h"
 #include <memory>
 #include <string>
 
@@ -33,10 +34,6 @@ class LocaleDef : public engine::Asset, public std::enable_shared_from_this<Loca
 }  // namespace Nerak::Toolkit::Localization
 
 namespace engine {
-template <class T, class Enable> struct FieldTraits;
-struct CloneContext;
-struct ReadContext;
-struct WriteContext;
 // Lists of different lengths or a repeated key are refused, naming the file and place.
 template <>
 struct FieldTraits<Nerak::Toolkit::Localization::KeysDic, void> {

@@ -1,6 +1,7 @@
 // The platform's system languages (numbers as the platform reports them), their names as logs
 // write them, and the device's language from its code ("fr", "pt-BR", "zh-Hant").
 #pragma once
+#include "engine/FieldTraitsFwd.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,10 +33,6 @@ SystemLanguage DeviceSystemLanguage();
 
 namespace engine {
 // In content a language is written by name ("French") or by number (14).
-template <class T, class Enable> struct FieldTraits;
-struct CloneContext;
-struct ReadContext;
-struct WriteContext;
 template <>
 struct FieldTraits<Nerak::Toolkit::Localization::SystemLanguage, void> {
   using L = Nerak::Toolkit::Localization::SystemLanguage;

@@ -2,6 +2,8 @@
 // draws it makes, and its authoring errors.
 #include <gtest/gtest.h>
 
+#include "PoolHelpers.h"
+
 #include "engine/Content.h"
 #include "engine/HeadlessPlatform.h"
 #include "engine/Log.h"
@@ -19,16 +21,6 @@ engine::TemplateRef<Section> T(const std::string& name) {
   return engine::TemplateRef<Section>("templates/sections/" + name + ".json");
 }
 
-std::vector<DifficultyPoolElem> Pool(std::initializer_list<std::pair<int32_t, int32_t>> elems) {
-  std::vector<DifficultyPoolElem> out;
-  for (auto [e, w] : elems) {
-    DifficultyPoolElem d;
-    d.element = e;
-    d.weight = w;
-    out.push_back(d);
-  }
-  return out;
-}
 
 struct LevelGen : ::testing::Test {
   engine::World world{std::make_unique<engine::HeadlessPlatform>(),

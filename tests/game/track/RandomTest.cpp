@@ -2,6 +2,8 @@
 // from the same seed or from a restored state.
 #include <gtest/gtest.h>
 
+#include "PoolHelpers.h"
+
 #include <cstring>
 
 #include "engine/Content.h"
@@ -15,16 +17,6 @@ using Nerak::Toolkit::RandomPoolUtils;
 
 namespace {
 
-std::vector<DifficultyPoolElem> Pool(std::initializer_list<std::pair<int32_t, int32_t>> elems) {
-  std::vector<DifficultyPoolElem> out;
-  for (auto [e, w] : elems) {
-    DifficultyPoolElem d;
-    d.element = e;
-    d.weight = w;
-    out.push_back(d);
-  }
-  return out;
-}
 
 // A generator whose next double is exactly 0.5 (its next raw output is 2^31).
 engine::Random HalfwayGenerator() {
