@@ -7,7 +7,7 @@
 #include "app/Commands.h"
 #include "app/Simulate.h"
 #include "app/Window.h"
-#include "engine/SdlPlatform.h"
+#include "engine/sdl/SdlPlatform.h"
 
 namespace cd {
 namespace {

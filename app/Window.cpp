@@ -8,7 +8,7 @@
 
 #include "app/Commands.h"
 #include "engine/Content.h"
-#include "engine/SdlPlatform.h"
+#include "engine/sdl/SdlPlatform.h"
 #include "engine/Type.h"
 #include "engine/World.h"
 #include "toolkit/monetisation/AnalyticsLog.h"

@@ -1,9 +1,8 @@
 // Primitive meshes, one lit shader, and the draw walk over the scene.
-#define GL_GLEXT_PROTOTYPES 1
-#include "engine/GlRenderer.h"
+#include "engine/render/GlRenderer.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "engine/render/Gl.h"
+#include "engine/render/GlShader.h"
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,12 +18,9 @@
 
 namespace engine {
 
-ENGINE_COMPONENT(MeshRenderer);
-
 namespace {
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uMvp;
 uniform mat3 uNormal;
@@ -34,8 +30,7 @@ void main() {
   gl_Position = uMvp * vec4(aPos, 1.0);
 })";
 
-const char* kFragment = R"(#version 330 core
-in vec3 vNormal;
+const char* kFragment = R"(in vec3 vNormal;
 uniform vec4 uColor;
 uniform vec3 uLight;
 out vec4 fragColor;
@@ -43,20 +38,6 @@ void main() {
   float d = max(dot(normalize(vNormal), -uLight), 0.0);
   fragColor = vec4(uColor.rgb * (0.35 + 0.65 * d), uColor.a);
 })";
-
-uint32_t Compile(GLenum kind, const char* src) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[1024];
-    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-    log::Error("Shader compilation failed: {0}", buf);
-  }
-  return s;
-}
 
 void Push(std::vector<float>& v, Vector3 p, Vector3 n) {
   v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
@@ -115,13 +96,7 @@ std::vector<float> CylinderMesh(int sectors = 18) {
 }  // namespace
 
 GlRenderer::GlRenderer() {
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  program_ = gl::BuildProgram("lit", kVertex, kFragment);
   uMvp_ = glGetUniformLocation(program_, "uMvp");
   uNormal_ = glGetUniformLocation(program_, "uNormal");
   uColor_ = glGetUniformLocation(program_, "uColor");

@@ -1,9 +1,9 @@
 // SDL2 window backend.
-#define GL_GLEXT_PROTOTYPES 1
-#include "engine/SdlPlatform.h"
+#include "engine/sdl/SdlPlatform.h"
 
 #include <SDL.h>
-#include <GL/gl.h>
+
+#include "engine/render/Gl.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,7 +13,7 @@
 #include <stb/stb_image_write.h>
 
 #include "engine/Audio.h"
-#include "engine/GlRenderer.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
