@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/RenderTexture.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
 
@@ -12,6 +13,7 @@ namespace engine {
 
 float Camera::EffectiveAspect() const {
   if (aspect > 0.f) return aspect;
+  if (targetTexture) return targetTexture->aspect();
   const Input& in = world()->input();
   return in.screenHeight > 0 ? static_cast<float>(in.screenWidth) / static_cast<float>(in.screenHeight) : 1.f;
 }

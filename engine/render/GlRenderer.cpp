@@ -2,7 +2,9 @@
 #include "engine/render/GlRenderer.h"
 
 #include "engine/render/Gl.h"
+#include "engine/render/GlRenderTargets.h"
 #include "engine/render/GlShader.h"
+#include "engine/render/UiRenderer.h"
 
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -13,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Physics.h"
+#include "engine/RenderTexture.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
 
@@ -106,9 +109,13 @@ GlRenderer::GlRenderer() {
   meshes_[2] = meshes_[1];
   meshes_[3] = Upload(QuadMesh());
   meshes_[4] = Upload(CylinderMesh());
+  targets_ = std::make_unique<GlRenderTargets>();
+  ui_ = std::make_unique<UiRenderer>(*targets_);
 }
 
 GlRenderer::~GlRenderer() {
+  ui_.reset();
+  targets_.reset();
   for (int i : {0, 1, 3, 4}) {
     glDeleteBuffers(1, &meshes_[i].vbo);
     glDeleteVertexArrays(1, &meshes_[i].vao);
@@ -132,10 +139,21 @@ GlRenderer::Mesh GlRenderer::Upload(const std::vector<float>& data) {
 }
 
 void GlRenderer::Render(World& world, int width, int height) {
-  Camera* cam = world.mainCamera();
+  // cameras that draw into a texture first, so raw images show this frame's picture
+  Camera* main = world.mainCamera();
+  for (Camera* c : world.FindAll<Camera>())
+    if (c != main && c->targetTexture && c->enabled() && targets_->Begin(*c->targetTexture))
+      RenderView(world, c, c->targetTexture->width, c->targetTexture->height);
+  targets_->End(width, height);
+  RenderView(world, main, width, height);
+  ui_->Render(world, width, height);
+}
+
+void GlRenderer::RenderView(World& world, Camera* cam, int width, int height) {
   Color bg = cam ? cam->backgroundColor : Color(0.1f, 0.1f, 0.12f, 1.f);
+  bool toTexture = cam && cam->targetTexture && cam != world.mainCamera();
   glViewport(0, 0, width, height);
-  glClearColor(bg.x, bg.y, bg.z, 1.f);
+  glClearColor(bg.x, bg.y, bg.z, toTexture ? bg.w : 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!cam) return;
   glEnable(GL_DEPTH_TEST);

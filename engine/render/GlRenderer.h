@@ -1,12 +1,17 @@
 // OpenGL 3.3 core renderer: draws every live MeshRenderer from the world's main camera with one
-// directional light; optionally the colliders too.
+// directional light; optionally the colliders too. Cameras with a target texture draw into it
+// first; the interface's canvases are drawn last, over the scene.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
 
 class World;
+class Camera;
+class GlRenderTargets;
+class UiRenderer;
 
 class GlRenderer {
  public:
@@ -21,6 +26,10 @@ class GlRenderer {
     int count = 0;
   };
   Mesh Upload(const std::vector<float>& interleaved);
+  // One camera's view of the scene into the bound framebuffer (the window or a render texture).
+  void RenderView(World& world, Camera* cam, int width, int height);
+  std::unique_ptr<GlRenderTargets> targets_;
+  std::unique_ptr<UiRenderer> ui_;
   uint32_t program_ = 0;
   int uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uLight_ = -1;
   Mesh meshes_[5];
