@@ -7,18 +7,16 @@
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/WidgetGroup.h"
 
 namespace engine {
 
 // ---------------------------------------------------------------- named enums in content
 
 namespace {
-
-template <class E>
-struct EnumName {
-  E value;
-  const char* name;
-};
 
 constexpr EnumName<AnimatorControllerParameterType> kParameterTypes[] = {
     {AnimatorControllerParameterType::Float, "Float"},
@@ -42,60 +40,55 @@ constexpr EnumName<AnimatedProperty> kProperties[] = {
     {AnimatedProperty::EulerY, "localEulerAngles.y"}, {AnimatedProperty::EulerZ, "localEulerAngles.z"},
     {AnimatedProperty::ScaleX, "localScale.x"},       {AnimatedProperty::ScaleY, "localScale.y"},
     {AnimatedProperty::ScaleZ, "localScale.z"},       {AnimatedProperty::Active, "active"},
+    {AnimatedProperty::AnchoredPositionX, "anchoredPosition.x"},
+    {AnimatedProperty::AnchoredPositionY, "anchoredPosition.y"},
+    {AnimatedProperty::SizeDeltaX, "sizeDelta.x"},   {AnimatedProperty::SizeDeltaY, "sizeDelta.y"},
+    {AnimatedProperty::GroupAlpha, "alpha"},         {AnimatedProperty::ColorR, "color.r"},
+    {AnimatedProperty::ColorG, "color.g"},           {AnimatedProperty::ColorB, "color.b"},
+    {AnimatedProperty::ColorA, "color.a"},           {AnimatedProperty::FillAmount, "fillAmount"},
 };
 
-template <class E, size_t N>
-void ReadNamed(E& d, const Json& j, ReadContext& ctx, const EnumName<E> (&names)[N], const char* what) {
-  std::string known;
-  for (auto& n : names) known += (known.empty() ? "" : ", ") + std::string(n.name);
-  if (!j.is_string()) ctx.Fail(std::string("expected ") + what + " (" + known + "), found " + JsonKind(j));
-  std::string s = j.get<std::string>();
-  for (auto& n : names)
-    if (s == n.name) {
-      d = n.value;
-      return;
-    }
-  ctx.Fail("unknown " + std::string(what) + " \"" + s + "\" (" + known + ")");
+// Group and axis of a property, and the component it belongs to (null: the Transform).
+struct PropertyPlace {
+  int group, axis;
+  const char* component;
+};
+PropertyPlace PlaceOf(AnimatedProperty p) {
+  int i = static_cast<int>(p);
+  if (i < 9) return {i / 3, i % 3, nullptr};
+  switch (p) {
+    case AnimatedProperty::Active: return {3, 0, nullptr};
+    case AnimatedProperty::AnchoredPositionX: return {4, 0, "RectTransform"};
+    case AnimatedProperty::AnchoredPositionY: return {4, 1, "RectTransform"};
+    case AnimatedProperty::SizeDeltaX: return {5, 0, "RectTransform"};
+    case AnimatedProperty::SizeDeltaY: return {5, 1, "RectTransform"};
+    case AnimatedProperty::GroupAlpha: return {6, 0, "WidgetGroup"};
+    case AnimatedProperty::ColorR: return {7, 0, "Graphic"};
+    case AnimatedProperty::ColorG: return {7, 1, "Graphic"};
+    case AnimatedProperty::ColorB: return {7, 2, "Graphic"};
+    case AnimatedProperty::ColorA: return {7, 3, "Graphic"};
+    case AnimatedProperty::FillAmount: return {8, 0, "Image"};
+    default: return {0, 0, nullptr};
+  }
 }
 
-template <class E, size_t N>
-void WriteNamed(const E& s, Json& j, const EnumName<E> (&names)[N]) {
-  for (auto& n : names)
-    if (n.value == s) {
-      j = n.name;
-      return;
-    }
-  j = static_cast<int>(s);
+Object* BindComponent(GameObject& go, int group) {
+  switch (group) {
+    case 4:
+    case 5: return go.GetComponent<RectTransform>();
+    case 6: return go.GetComponent<WidgetGroup>();
+    case 7: return go.GetComponent<Graphic>();
+    case 8: return go.GetComponent<Image>();
+    default: return &go.transform();
+  }
 }
 
 }  // namespace
 
-void FieldTraits<AnimatorControllerParameterType, void>::Read(AnimatorControllerParameterType& d, const Json& j,
-                                                              ReadContext& ctx) {
-  ReadNamed(d, j, ctx, kParameterTypes, "parameter type");
-}
-void FieldTraits<AnimatorControllerParameterType, void>::Write(const AnimatorControllerParameterType& s, Json& j,
-                                                               const WriteContext&) {
-  WriteNamed(s, j, kParameterTypes);
-}
-void FieldTraits<AnimatorConditionMode, void>::Read(AnimatorConditionMode& d, const Json& j, ReadContext& ctx) {
-  ReadNamed(d, j, ctx, kConditionModes, "condition mode");
-}
-void FieldTraits<AnimatorConditionMode, void>::Write(const AnimatorConditionMode& s, Json& j, const WriteContext&) {
-  WriteNamed(s, j, kConditionModes);
-}
-void FieldTraits<AnimatorUpdateMode, void>::Read(AnimatorUpdateMode& d, const Json& j, ReadContext& ctx) {
-  ReadNamed(d, j, ctx, kUpdateModes, "update mode");
-}
-void FieldTraits<AnimatorUpdateMode, void>::Write(const AnimatorUpdateMode& s, Json& j, const WriteContext&) {
-  WriteNamed(s, j, kUpdateModes);
-}
-void FieldTraits<AnimatedProperty, void>::Read(AnimatedProperty& d, const Json& j, ReadContext& ctx) {
-  ReadNamed(d, j, ctx, kProperties, "animated property");
-}
-void FieldTraits<AnimatedProperty, void>::Write(const AnimatedProperty& s, Json& j, const WriteContext&) {
-  WriteNamed(s, j, kProperties);
-}
+ENGINE_NAMED_ENUM_DEFINE(AnimatorControllerParameterType, kParameterTypes, "parameter type")
+ENGINE_NAMED_ENUM_DEFINE(AnimatorConditionMode, kConditionModes, "condition mode")
+ENGINE_NAMED_ENUM_DEFINE(AnimatorUpdateMode, kUpdateModes, "update mode")
+ENGINE_NAMED_ENUM_DEFINE(AnimatedProperty, kProperties, "animated property")
 
 // ---------------------------------------------------------------- parameters
 
@@ -326,20 +319,25 @@ void Animator::Rebind() {
         unboundPaths_.push_back(ch.path);
       continue;
     }
-    int p = static_cast<int>(ch.property);
-    int group = p / 3, axis = p % 3;
-    if (ch.property == AnimatedProperty::Active) group = 3, axis = 0;
+    PropertyPlace place = PlaceOf(ch.property);
+    Object* target = BindComponent(t->gameObject(), place.group);
+    if (!target) {
+      std::string missing = ch.path + " (no " + place.component + ")";
+      if (std::find(unboundPaths_.begin(), unboundPaths_.end(), missing) == unboundPaths_.end())
+        unboundPaths_.push_back(missing);
+      continue;
+    }
     Binding* b = nullptr;
     for (auto& x : bindings_)
-      if (x.group == group && x.target.GetObject() == t) b = &x;
+      if (x.group == place.group && x.target.GetObject() == target) b = &x;
     if (!b) {
       bindings_.push_back(Binding{});
       b = &bindings_.back();
-      b->target.Set(t);
-      b->group = group;
-      if (group == 1) b->base = t->localEulerAngles();
+      b->target.Set(target);
+      b->group = place.group;
+      if (place.group == 1) b->base = t->localEulerAngles();
     }
-    b->channels[axis] = static_cast<int>(c);
+    b->channels[place.axis] = static_cast<int>(c);
   }
 }
 
@@ -359,12 +357,17 @@ void Animator::Pose() {
   else t = 0.f;
   for (size_t i = 0; i < bindings_.size(); ++i) {
     Binding& b = bindings_[i];
-    auto* tr = static_cast<Transform*>(b.target.GetObject());
-    if (!tr) continue;
+    Object* target = b.target.GetObject();
+    if (!target) continue;
     auto value = [&](int axis, float current) {
       int c = b.channels[axis];
       return c < 0 ? current : clip.channels[static_cast<size_t>(c)].curve.Evaluate(t);
     };
+    if (b.group >= 4) {
+      PoseInterface(b.group, target, value);
+      continue;
+    }
+    auto* tr = static_cast<Transform*>(target);
     switch (b.group) {
       case 0: {
         Vector3 v = tr->localPosition();
@@ -385,6 +388,41 @@ void Animator::Pose() {
         break;
       }
     }
+  }
+}
+
+template <class F>
+void Animator::PoseInterface(int group, Object* target, F& value) {
+  switch (group) {
+    case 4: {
+      auto* rt = static_cast<RectTransform*>(target);
+      Vector2 v = rt->anchoredPosition();
+      rt->SetAnchoredPosition({value(0, v.x), value(1, v.y)});
+      break;
+    }
+    case 5: {
+      auto* rt = static_cast<RectTransform*>(target);
+      Vector2 v = rt->sizeDelta();
+      rt->SetSizeDelta({value(0, v.x), value(1, v.y)});
+      break;
+    }
+    case 6: {
+      auto* g = static_cast<WidgetGroup*>(target);
+      g->alpha = value(0, g->alpha);
+      break;
+    }
+    case 7: {
+      auto* g = static_cast<Graphic*>(target);
+      Color& c = g->color;
+      c = Color(value(0, c.x), value(1, c.y), value(2, c.z), value(3, c.w));
+      break;
+    }
+    case 8: {
+      auto* img = static_cast<Image*>(target);
+      img->SetFillAmount(value(0, img->fillAmount()));
+      break;
+    }
+    default: break;
   }
 }
 

@@ -19,12 +19,11 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/AnimationCurve.h"
 #include "engine/Component.h"
 #include "engine/Content.h"
 #include "engine/Event.h"
+#include "engine/FieldTraitsFwd.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 
@@ -38,10 +37,13 @@ enum class AnimatorConditionMode { If = 1, IfNot = 2, Greater = 3, Less = 4, Equ
 // "Normal" (game time, every frame), "AnimatePhysics" (the fixed step), "UnscaledTime" (every
 // frame, ignoring the time scale).
 enum class AnimatorUpdateMode { Normal = 0, AnimatePhysics = 1, UnscaledTime = 2 };
-// "localPosition.x" ... "localEulerAngles.z" (degrees), "localScale.x" ... , "active" (a value of
-// 0.5 or more shows the object).
+// Transform: "localPosition.x" ... "localEulerAngles.z" (degrees), "localScale.x" ... , "active"
+// (a value of 0.5 or more shows the object). Interface elements: "anchoredPosition.x/y" and
+// "sizeDelta.x/y" (RectTransform), "alpha" (WidgetGroup), "color.r/g/b/a" (any Graphic),
+// "fillAmount" (Image).
 enum class AnimatedProperty {
-  PositionX, PositionY, PositionZ, EulerX, EulerY, EulerZ, ScaleX, ScaleY, ScaleZ, Active
+  PositionX, PositionY, PositionZ, EulerX, EulerY, EulerZ, ScaleX, ScaleY, ScaleZ, Active,
+  AnchoredPositionX, AnchoredPositionY, SizeDeltaX, SizeDeltaY, GroupAlpha, ColorR, ColorG, ColorB, ColorA, FillAmount
 };
 
 struct AnimatorControllerParameter {
@@ -173,7 +175,8 @@ class Animator : public Component {
   void Play(std::string_view stateName, float normalizedTime = 0.f);
   // Objects named by the current clip's channels, found again (after the hierarchy changed).
   void Rebind();
-  // Channel paths of the current clip that name no object.
+  // Channel paths of the current clip that name no object (or an object without the component
+  // the property belongs to, as "path (no Type)").
   const std::vector<std::string>& unboundPaths() const { return unboundPaths_; }
   // One evaluation: choose the state, advance its clip by dt (scaled by the speeds), pose the objects.
   void Evaluate(float dt);
@@ -204,9 +207,11 @@ class Animator : public Component {
     bool b = false;
   };
   struct Binding {
-    RefBase target;  // a Transform
-    int group = 0;   // 0 position, 1 Euler angles, 2 scale, 3 active
-    int channels[3] = {-1, -1, -1};
+    RefBase target;  // the Transform, or the interface component the group belongs to
+    // 0 position, 1 Euler angles, 2 scale, 3 active, 4 anchored position, 5 size delta,
+    // 6 group alpha, 7 colour, 8 fill amount
+    int group = 0;
+    int channels[4] = {-1, -1, -1, -1};
     Vector3 base{0.f};  // Euler angles when the state began (axes without a channel keep them)
   };
   void Sync() const;
@@ -220,6 +225,8 @@ class Animator : public Component {
   void ConsumeTriggers(const AnimatorState& s);
   void Enter(int index, float time);
   void Pose();
+  template <class F>
+  void PoseInterface(int group, Object* target, F& value);
   bool ClipDone() const;
 
   mutable std::vector<AnimatorControllerParameter> parameters_;
@@ -234,22 +241,9 @@ class Animator : public Component {
 };
 
 // Field support of the named enums; defined in Animator.cpp.
-struct CloneContext;
-struct ReadContext;
-struct WriteContext;
-template <class T, class Enable>
-struct FieldTraits;
-#define ENGINE_NAMED_ENUM_TRAITS(E)                                                      \
-  template <>                                                                          \
-  struct FieldTraits<E, void> {                                                        \
-    static void Copy(E& d, const E& s, const CloneContext&) { d = s; }                 \
-    static void Read(E& d, const nlohmann::ordered_json& j, ReadContext& ctx);         \
-    static void Write(const E& s, nlohmann::ordered_json& j, const WriteContext& ctx); \
-  };
 ENGINE_NAMED_ENUM_TRAITS(AnimatorControllerParameterType)
 ENGINE_NAMED_ENUM_TRAITS(AnimatorConditionMode)
 ENGINE_NAMED_ENUM_TRAITS(AnimatorUpdateMode)
 ENGINE_NAMED_ENUM_TRAITS(AnimatedProperty)
-#undef ENGINE_NAMED_ENUM_TRAITS
 
 }  // namespace engine

@@ -138,6 +138,11 @@ std::shared_ptr<const Asset> Content::LoadAsset(std::string_view relPath, const 
     ctx.place = {ctx.pendingRefs[0].place};
     ctx.Fail("an asset cannot refer to scene objects; use {\"template\": ...} for templates");
   }
+  try {
+    a->Loaded(*this);
+  } catch (const AuthoringError& e) {
+    ctx.Fail(e.what());
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   auto [it, inserted] = assets_.emplace(key, std::shared_ptr<const Asset>(a));
   return it->second;

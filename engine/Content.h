@@ -16,6 +16,7 @@ namespace engine {
 
 using Json = nlohmann::ordered_json;
 struct TypeInfo;
+class Content;
 class World;
 class GameObject;
 
@@ -29,6 +30,10 @@ class AuthoringError : public std::runtime_error {
 class Asset {
  public:
   virtual ~Asset();
+  // Called once its fields are read, before anyone sees it: assets made from other files (a
+  // font's outlines, a sprite atlas's pictures) read them here, throwing AuthoringError for bad
+  // or missing files.
+  virtual void Loaded(Content& content) {}
   std::string assetPath;  // content path it was loaded from; empty when written inline
   const TypeInfo* assetType = nullptr;
 };

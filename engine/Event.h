@@ -28,7 +28,14 @@ class Event {
   bool HasListeners() const { return ListenerCount() > 0; }
 
   void Invoke(Args... args) {
-    if (!authored.calls.empty()) authored.Invoke();
+    if (!authored.calls.empty()) {
+      if constexpr (EventValue<Args...>::available) {
+        CallArg value = EventValue<Args...>::From(args...);
+        authored.Invoke(&value);
+      } else {
+        authored.Invoke();
+      }
+    }
     size_t n = listeners_.size();
     for (size_t i = 0; i < n; ++i) {
       // the listener itself stays put if another one is added meanwhile

@@ -10,3 +10,13 @@ struct CloneContext;
 struct ReadContext;
 struct WriteContext;
 }  // namespace engine
+
+// Field traits of an enumeration written by name in content; define them in the source with
+// ENGINE_NAMED_ENUM_DEFINE (engine/Serialize.h).
+#define ENGINE_NAMED_ENUM_TRAITS(E)                                                      \
+  template <>                                                                          \
+  struct FieldTraits<E, void> {                                                        \
+    static void Copy(E& d, const E& s, const CloneContext&) { d = s; }                 \
+    static void Read(E& d, const nlohmann::ordered_json& j, ReadContext& ctx);         \
+    static void Write(const E& s, nlohmann::ordered_json& j, const WriteContext& ctx); \
+  };

@@ -48,6 +48,14 @@ float HeadlessPlatform::BeginFrame(Input& input, int targetFrameRate) {
   backPending_ = false;
   input.keysDown.swap(keysPending_);
   keysPending_.clear();
+  input.typedText.clear();
+  input.editKeys.clear();
+  if (textInputActive_) {
+    input.typedText.swap(typedPending_);
+    input.editKeys.swap(editPending_);
+  }
+  typedPending_.clear();
+  editPending_.clear();
   input.touches.clear();
   Touch t;
   t.fingerId = 0;

@@ -16,6 +16,7 @@ struct HeadlessOptions {
   float frameDuration = 1.f / 60.f;  // used when the target frame rate is not set
   RuntimePlatform runtime = RuntimePlatform::Android;
   bool developmentBuild = false;
+  ScreenInsets safeArea;
 };
 
 class HeadlessPlatform final : public Platform {
@@ -35,6 +36,7 @@ class HeadlessPlatform final : public Platform {
   bool OpenURL(const std::string& url) override;
   std::string DeviceLanguage() const override { return options_.language; }
   PlatformValue Call(const PlatformCall& call) override;
+  ScreenInsets SafeAreaInsets() const override { return options_.safeArea; }
 
   // --- scripting ---
   // The finger: down at a position, moves, up. Each call describes the next frame's first touch;
@@ -52,6 +54,11 @@ class HeadlessPlatform final : public Platform {
   void PressKey(char key) { keysPending_.push_back(key); }
   void SetScreenSize(int w, int h) { options_.screenWidth = w; options_.screenHeight = h; }
   void SetLanguage(std::string lang) { options_.language = std::move(lang); }
+  void SetSafeAreaInsets(const ScreenInsets& insets) { options_.safeArea = insets; }
+  // Text typed and editing keys for the next frame; dropped unless text input is on then, as a
+  // keyboard that is not shown types nothing.
+  void TypeText(const std::string& utf8) { typedPending_ += utf8; }
+  void PressEditKey(EditKey key) { editPending_.push_back(key); }
 
   // Answers for calls that return something (an SDK level, a stored value...).
   std::function<PlatformValue(const PlatformCall&)> responder;
@@ -77,6 +84,8 @@ class HeadlessPlatform final : public Platform {
   std::vector<Touch> extra_;
   bool backPending_ = false;
   std::vector<char> keysPending_;
+  std::string typedPending_;
+  std::vector<EditKey> editPending_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // Touches of the current frame, the screen size and the back key.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/Math.h"
@@ -7,6 +8,9 @@
 namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// Editing keys of a text input, in the order they were pressed this frame.
+enum class EditKey { Backspace, Delete, Left, Right, Home, End, Submit };
 
 struct Touch {
   int fingerId = 0;
@@ -22,6 +26,9 @@ struct Input {
   bool backKeyReleased = false;  // the device back key went up this frame
   // Keyboard keys that went down this frame, as lower-case characters (development shortcuts).
   std::vector<char> keysDown;
+  // Text typed this frame (UTF-8) and editing keys, while the platform's text input is on.
+  std::string typedText;
+  std::vector<EditKey> editKeys;
   bool GetKeyDown(char key) const {
     for (char k : keysDown)
       if (k == key) return true;

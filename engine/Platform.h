@@ -60,6 +60,12 @@ class Preferences {
   bool dirty_ = false;
 };
 
+// Parts of the screen hidden by notches and rounded corners, in pixels from each edge.
+struct ScreenInsets {
+  float left = 0, bottom = 0, right = 0, top = 0;
+  bool operator==(const ScreenInsets&) const = default;
+};
+
 class Platform {
  public:
   virtual ~Platform();
@@ -82,9 +88,19 @@ class Platform {
   virtual std::string DeviceLanguage() const = 0;
   // Device and SDK calls; the result is whatever the interface answers (none for most).
   virtual PlatformValue Call(const PlatformCall& call) = 0;
+  // The screen's safe area this frame, as insets from its edges; none on a desktop window.
+  virtual ScreenInsets SafeAreaInsets() const { return {}; }
+  // Text input for a focused input field: the platform shows its keyboard (or listens to the
+  // physical one) and fills Input::typedText and Input::editKeys while it is on.
+  virtual void SetTextInputActive(bool active) { textInputActive_ = active; }
+  bool textInputActive() const { return textInputActive_; }
+
   // Quit request from the game (application quit).
   virtual void RequestQuit() { quitRequested = true; }
   bool quitRequested = false;
+
+ protected:
+  bool textInputActive_ = false;
 };
 
 }  // namespace engine

@@ -260,6 +260,13 @@ std::shared_ptr<const Asset> ReadAssetRef(const Json& j, ReadContext& ctx, const
     auto a = t->createAsset();
     a->assetType = t;
     ReadFields(t->fields, static_cast<Asset*>(a.get()), j, ctx, t->name, {"type"});
+    if (ctx.content) {
+      try {
+        a->Loaded(*ctx.content);
+      } catch (const AuthoringError& e) {
+        ctx.Fail(e.what());
+      }
+    }
     return a;
   }
   ctx.Fail("expected null, {\"asset\": \"file\"} or an inline asset, found " + JsonKind(j));
@@ -314,8 +321,9 @@ void ReadAuthoredCalls(AuthoredCalls& calls, const Json& j, ReadContext& ctx) {
     if (!c.is_object()) ctx.Fail("a call is an object with target, component, method and arg");
     AuthoredCall& call = calls.calls[i];
     for (auto it = c.begin(); it != c.end(); ++it)
-      if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "arg")
-        ctx.Fail("unknown member \"" + it.key() + "\" of a call (target, component, method, arg)");
+      if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "arg" &&
+          it.key() != "dynamic")
+        ctx.Fail("unknown member \"" + it.key() + "\" of a call (target, component, method, arg, dynamic)");
     if (!c.contains("target") || !c["target"].is_object() || !c["target"].contains("ref") || !c["target"]["ref"].is_string())
       ctx.Fail("a call needs \"target\": {\"ref\": \"path\"}");
     if (!c.contains("component") || !c["component"].is_string()) ctx.Fail("a call needs \"component\"");
@@ -334,6 +342,11 @@ void ReadAuthoredCalls(AuthoredCalls& calls, const Json& j, ReadContext& ctx) {
       ReadContext::Scope s2(ctx, "target");
       ctx.pendingRefs.push_back({&call.target, c["target"]["ref"].get<std::string>(), &PickFrom<GameObject>,
                                  ctx.Place(), "object"});
+    }
+    if (c.contains("dynamic")) {
+      if (!c["dynamic"].is_boolean()) ctx.Fail("\"dynamic\" is true or false");
+      call.dynamic = c["dynamic"].get<bool>();
+      if (call.dynamic && c.contains("arg")) ctx.Fail("a dynamic call takes the event's value; leave out \"arg\"");
     }
     if (c.contains("arg")) {
       ReadContext::Scope s2(ctx, "arg");
@@ -358,7 +371,7 @@ void CopyAuthoredCalls(AuthoredCalls& d, const AuthoredCalls& s, const CloneCont
   }
 }
 
-void AuthoredCall::Invoke() const {
+void AuthoredCall::Invoke(const CallArg* eventValue) const {
   auto* go = dynamic_cast<GameObject*>(target.GetObject());
   if (!go) {
     log::Warning("Authored call {0}.{1} has no target (it was destroyed or never set)", component, method);
@@ -372,16 +385,16 @@ void AuthoredCall::Invoke() const {
   }
   for (auto& c : go->components())
     if (&c->type() == t || c->type().name == component) {
-      call->invoke(c.get(), arg);
+      call->invoke(c.get(), dynamic && eventValue ? *eventValue : arg);
       return;
     }
   log::Warning("Authored call {0}.{1}: {2} has no {0}", component, method, go->name);
 }
 
-void AuthoredCalls::Invoke() const {
+void AuthoredCalls::Invoke(const CallArg* eventValue) const {
   // copy: a call may change the list (a listener that rebinds a button)
   auto copy = calls;
-  for (auto& c : copy) c.Invoke();
+  for (auto& c : copy) c.Invoke(eventValue);
 }
 
 }  // namespace engine

@@ -313,7 +313,8 @@ struct FieldTraits<std::shared_ptr<const T>, std::enable_if_t<std::is_base_of_v<
   }
 };
 
-// Authored listeners of an event: [{"target": {"ref": "Path"}, "component": "Type", "method": "Op", "arg": value}]
+// Authored listeners of an event: [{"target": {"ref": "Path"}, "component": "Type", "method": "Op", "arg": value}];
+// "dynamic": true in place of "arg" passes the event's own value.
 void ReadAuthoredCalls(AuthoredCalls& calls, const Json& j, ReadContext& ctx);
 void CopyAuthoredCalls(AuthoredCalls& d, const AuthoredCalls& s, const CloneContext& ctx);
 
@@ -322,7 +323,12 @@ struct FieldTraits<Event<Args...>> {
   static void Copy(Event<Args...>& d, const Event<Args...>& s, const CloneContext& ctx) {
     CopyAuthoredCalls(d.authored, s.authored, ctx);
   }
-  static void Read(Event<Args...>& d, const Json& j, ReadContext& ctx) { ReadAuthoredCalls(d.authored, j, ctx); }
+  static void Read(Event<Args...>& d, const Json& j, ReadContext& ctx) {
+    ReadAuthoredCalls(d.authored, j, ctx);
+    if constexpr (!EventValue<Args...>::available)
+      for (auto& c : d.authored.calls)
+        if (c.dynamic) ctx.Fail("this event has no value to hand to a dynamic call");
+  }
   static void Write(const Event<Args...>&, Json& j, const WriteContext&) { j = Json::array(); }
 };
 
@@ -336,6 +342,44 @@ const FieldOps& OpsOf() {
       [](const void* s, Json& j, const WriteContext& c) { FieldTraits<T>::Write(*static_cast<const T*>(s), j, c); }};
   return ops;
 }
+
+// ---- enumerations written by name ----
+
+template <class E>
+struct EnumName {
+  E value;
+  const char* name;
+};
+
+template <class E, size_t N>
+void ReadNamed(E& d, const Json& j, ReadContext& ctx, const EnumName<E> (&names)[N], const char* what) {
+  std::string known;
+  for (auto& n : names) known += (known.empty() ? "" : ", ") + std::string(n.name);
+  if (!j.is_string()) ctx.Fail(std::string("expected ") + what + " (" + known + "), found " + JsonKind(j));
+  std::string s = j.get<std::string>();
+  for (auto& n : names)
+    if (s == n.name) {
+      d = n.value;
+      return;
+    }
+  ctx.Fail("unknown " + std::string(what) + " \"" + s + "\" (" + known + ")");
+}
+
+template <class E, size_t N>
+void WriteNamed(const E& s, Json& j, const EnumName<E> (&names)[N]) {
+  for (auto& n : names)
+    if (n.value == s) {
+      j = n.name;
+      return;
+    }
+  j = static_cast<int>(s);
+}
+
+// Defines the traits that ENGINE_NAMED_ENUM_TRAITS (engine/FieldTraitsFwd.h) declares, from a
+// table of EnumName<E>.
+#define ENGINE_NAMED_ENUM_DEFINE(E, table, what)                                                    \
+  void FieldTraits<E, void>::Read(E& d, const Json& j, ReadContext& ctx) { ReadNamed(d, j, ctx, table, what); } \
+  void FieldTraits<E, void>::Write(const E& s, Json& j, const WriteContext&) { WriteNamed(s, j, table); }
 
 // ---- records to and from JSON (save files and tools) ----
 

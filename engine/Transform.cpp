@@ -29,6 +29,7 @@ void Transform::Recompute() const {
     world_ = local;
     worldRotation_ = localRotation_;
   }
+  ++worldVersion_;
   dirty_ = false;
 }
 
@@ -54,6 +55,7 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
 }
 
 void Transform::MarkDirtyForce() {
+  ++localVersion_;
   // A change here must reach the moved-colliders list even when this transform was dirty already
   // (its descendants may have been recomputed since through another path).
   if (!dirty_) {
@@ -141,6 +143,7 @@ void Transform::SetSiblingIndex(int index) {
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   size_t i = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(s.size())));
   s.insert(s.begin() + static_cast<std::ptrdiff_t>(i), this);
+  if (world()) world()->HierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -192,6 +195,7 @@ void Transform::Reparent(Transform* parent) {
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
   else if (go.isInScene() && world()) world()->AddRoot(&go);
+  if (world()) world()->HierarchyChanged();
   MarkDirtyForce();
 }
 

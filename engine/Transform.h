@@ -63,6 +63,12 @@ class Transform final : public Component {
   // Child by path of names ("A/B").
   Transform* Find(std::string_view path) const;
 
+  // Change counters for caches kept outside (the interface's rectangles and hit areas): the local
+  // one moves with every change of this transform's own values or parent, the world one each time
+  // the world matrix is recomputed after a change here or above.
+  uint32_t localVersion() const { return localVersion_; }
+  uint32_t worldVersion() const { Recompute(); return worldVersion_; }
+
   // Set by the physics scene on transforms that carry colliders: their moves are reported.
   void SetTracked(bool t) { tracked_ = t; }
   bool tracked() const { return tracked_; }
@@ -84,6 +90,8 @@ class Transform final : public Component {
   mutable Matrix4 world_{1.f};
   mutable Quaternion worldRotation_{1.f, 0.f, 0.f, 0.f};
   mutable bool dirty_ = true;
+  uint32_t localVersion_ = 0;
+  mutable uint32_t worldVersion_ = 0;
   bool tracked_ = false;  // colliders below care about moves
   bool queued_ = false;   // already in the world's moved list
 };

@@ -636,6 +636,7 @@ void World::StepWithInput(float unscaledDt) {
   (void)fixedStart;
   time_.deltaTime = scaled;
   time_.time += scaled;
+  preUpdate.Invoke();  // the interface's pointer events
   // 3: Start, then Update
   for (size_t i = 0; i < lists_[0].size(); ++i) {
     Component* c = lists_[0][i];

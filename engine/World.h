@@ -138,6 +138,12 @@ class World {
 
   // Called once per frame after LateUpdate (the window backend draws here).
   std::function<void(World&)> renderer;
+  // Raised each frame after the fixed steps, before Start and Update: the interface turns the
+  // frame's touches into pointer events here, so a click lands before the components update.
+  Event<> preUpdate;
+  // Bumped whenever an object changes parent or place among its siblings (interface caches).
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void HierarchyChanged() { ++hierarchyVersion_; }
 
   // Scene loading (content/scenes/*.json): builds everything, then brings it to life; a content
   // error throws AuthoringError naming the file and place and leaves nothing behind.
@@ -229,6 +235,7 @@ class World {
   std::unordered_map<std::type_index, void*> singletons_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   Camera* mainCamera_ = nullptr;
+  uint64_t hierarchyVersion_ = 0;
   World* previousCurrent_ = nullptr;
   friend class PhysicsScene;
 };

@@ -153,7 +153,11 @@ void GlRenderer::RenderView(World& world, Camera* cam, int width, int height) {
   Color bg = cam ? cam->backgroundColor : Color(0.1f, 0.1f, 0.12f, 1.f);
   bool toTexture = cam && cam->targetTexture && cam != world.mainCamera();
   glViewport(0, 0, width, height);
-  glClearColor(bg.x, bg.y, bg.z, toTexture ? bg.w : 1.f);
+  // a texture keeps its background's alpha, premultiplied as the interface draws it
+  if (toTexture)
+    glClearColor(bg.x * bg.w, bg.y * bg.w, bg.z * bg.w, bg.w);
+  else
+    glClearColor(bg.x, bg.y, bg.z, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!cam) return;
   glEnable(GL_DEPTH_TEST);

@@ -48,6 +48,7 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
     throw std::runtime_error("cannot create an OpenGL 3.3 context: " + e);
   }
   SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+  SDL_StopTextInput();  // on until an input field asks for it
   renderer_ = std::make_unique<GlRenderer>();
   if (options_.dataFolder.empty()) {
     char* p = SDL_GetPrefPath("CulpritDash", "culprit-dash");
@@ -115,8 +116,25 @@ float SdlPlatform::BeginFrame(Input& input, int targetFrameRate) {
         mousePos_ = Vector2(static_cast<float>(e.motion.x) * sx, static_cast<float>(h) - static_cast<float>(e.motion.y) * sy);
         break;
       case SDL_KEYDOWN:
-        if (!e.key.repeat && e.key.keysym.sym >= 32 && e.key.keysym.sym < 127)
+        if (textInputActive_) {
+          // typing goes to the focused field, not to the development shortcuts
+          switch (e.key.keysym.sym) {
+            case SDLK_BACKSPACE: editKeys_.push_back(EditKey::Backspace); break;
+            case SDLK_DELETE: editKeys_.push_back(EditKey::Delete); break;
+            case SDLK_LEFT: editKeys_.push_back(EditKey::Left); break;
+            case SDLK_RIGHT: editKeys_.push_back(EditKey::Right); break;
+            case SDLK_HOME: editKeys_.push_back(EditKey::Home); break;
+            case SDLK_END: editKeys_.push_back(EditKey::End); break;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER: editKeys_.push_back(EditKey::Submit); break;
+            default: break;
+          }
+        } else if (!e.key.repeat && e.key.keysym.sym >= 32 && e.key.keysym.sym < 127) {
           keys_.push_back(static_cast<char>(e.key.keysym.sym));
+        }
+        break;
+      case SDL_TEXTINPUT:
+        if (textInputActive_) typed_ += e.text.text;
         break;
       case SDL_KEYUP:
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) backPending_ = true;
@@ -132,6 +150,10 @@ float SdlPlatform::BeginFrame(Input& input, int targetFrameRate) {
   input.touches.clear();
   input.keysDown.swap(keys_);
   keys_.clear();
+  input.typedText.swap(typed_);
+  typed_.clear();
+  input.editKeys.swap(editKeys_);
+  editKeys_.clear();
   input.backKeyReleased = backPending_;
   backPending_ = false;
   if (began_ || mouseDown_ || ended_) {
@@ -190,6 +212,15 @@ PlatformValue SdlPlatform::Call(const PlatformCall& call) {
   log::Info("Platform call {0}", ToString(call));
   if (callSink) callSink(call);
   return std::monostate{};
+}
+
+void SdlPlatform::SetTextInputActive(bool active) {
+  if (active == textInputActive_) return;
+  Platform::SetTextInputActive(active);
+  if (active)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
 }
 
 void SdlPlatform::Attach(World& world) {

@@ -39,6 +39,7 @@ class SdlPlatform final : public Platform {
   bool OpenURL(const std::string& url) override;
   std::string DeviceLanguage() const override;
   PlatformValue Call(const PlatformCall& call) override;
+  void SetTextInputActive(bool active) override;
 
   // Receives every device and SDK call after it is logged (the game appends the SDK reports to
   // its local analytics log here).
@@ -65,6 +66,8 @@ class SdlPlatform final : public Platform {
   Vector2 lastPos_{0.f};
   bool backPending_ = false;
   std::vector<char> keys_;
+  std::string typed_;
+  std::vector<EditKey> editKeys_;
   uint32_t audioDevice_ = 0;
   World* world_ = nullptr;
   std::filesystem::path screenshot_;

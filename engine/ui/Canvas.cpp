@@ -1,0 +1,155 @@
+// Canvases: root scale and rectangle from the screen, and the element lists drawing and
+// ray-casting walk.
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Serialize.h"
+#include "engine/World.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/WidgetGroup.h"
+
+namespace engine {
+
+ENGINE_COMPONENT(Canvas);
+ENGINE_COMPONENT(CanvasScaler);
+
+namespace {
+constexpr EnumName<CanvasScaler::ScaleMode> kScaleModes[] = {
+    {CanvasScaler::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
+    {CanvasScaler::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"},
+};
+constexpr EnumName<CanvasScaler::ScreenMatchMode> kScreenMatchModes[] = {
+    {CanvasScaler::ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+    {CanvasScaler::ScreenMatchMode::Expand, "Expand"},
+    {CanvasScaler::ScreenMatchMode::Shrink, "Shrink"},
+};
+}  // namespace
+ENGINE_NAMED_ENUM_DEFINE(CanvasScaler::ScaleMode, kScaleModes, "scale mode")
+ENGINE_NAMED_ENUM_DEFINE(CanvasScaler::ScreenMatchMode, kScreenMatchModes, "screen match mode")
+
+float CanvasScaler::ScaleFor(int w, int h) const {
+  float s = 1.f;
+  if (uiScaleMode == ScaleMode::ConstantPixelSize) {
+    s = scaleFactor;
+  } else {
+    float rw = referenceResolution.x > 0.f ? static_cast<float>(w) / referenceResolution.x : 1.f;
+    float rh = referenceResolution.y > 0.f ? static_cast<float>(h) / referenceResolution.y : 1.f;
+    switch (screenMatchMode) {
+      case ScreenMatchMode::MatchWidthOrHeight: {
+        float m = Clamp01(matchWidthOrHeight);
+        if (rw > 0.f && rh > 0.f) s = std::exp2(LerpUnclamped(std::log2(rw), std::log2(rh), m));
+        break;
+      }
+      case ScreenMatchMode::Expand: s = std::min(rw, rh); break;
+      case ScreenMatchMode::Shrink: s = std::max(rw, rh); break;
+    }
+  }
+  return std::isfinite(s) && s > 1e-4f ? s : 1.f;
+}
+
+bool Canvas::isRootCanvas() const {
+  for (const Transform* t = transform().parent(); t; t = t->parent())
+    if (Canvas* c = t->gameObject().GetComponent<Canvas>(); c && c->enabled()) return false;
+  return true;
+}
+
+Canvas* Canvas::rootCanvas() const {
+  Canvas* root = const_cast<Canvas*>(this);
+  for (const Transform* t = transform().parent(); t; t = t->parent())
+    if (Canvas* c = t->gameObject().GetComponent<Canvas>(); c && c->enabled()) root = c;
+  return root;
+}
+
+float Canvas::scaleFactor() const {
+  const Canvas* root = rootCanvas();
+  return root == this ? scale_ : root->scaleFactor();
+}
+
+RectTransform* Canvas::rectTransform() const { return GetComponent<RectTransform>(); }
+
+void Canvas::ForceUpdateCanvases() {
+  if (World* w = World::Current()) UiSystem::Of(*w).UpdateLayout();
+}
+
+void Canvas::OnEnable() {
+  screenW_ = screenH_ = -1;
+  contentDirty_ = true;
+  UiSystem::Of(*world()).AddCanvas(this);
+}
+
+void Canvas::OnDisable() { UiSystem::Of(*world()).RemoveCanvas(this); }
+
+bool Canvas::UpdateRoot(int w, int h) {
+  RectTransform* rt = rectTransform();
+  float s = 1.f;
+  if (CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) s = scaler->ScaleFor(w, h);
+  if (w == screenW_ && h == screenH_ && s == scale_ && (!rt || rt->cachedRect().width > 0.f || w == 0)) return false;
+  screenW_ = w;
+  screenH_ = h;
+  scale_ = s;
+  Vector2 size(static_cast<float>(w) / s, static_cast<float>(h) / s);
+  // the canvas's own object sits at the screen's centre, scaled so that one unit is s pixels
+  Transform& t = transform();
+  Vector3 centre(static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f, 0.f);
+  if (Transform* p = t.parent()) {
+    t.SetPosition(centre);
+    t.SetRotation(QuatIdentity());
+    Vector3 ps = p->lossyScale();
+    t.SetLocalScale(Vector3(ps.x != 0.f ? s / ps.x : s, ps.y != 0.f ? s / ps.y : s, 1.f));
+  } else {
+    t.SetLocalPosition(centre);
+    t.SetLocalRotation(QuatIdentity());
+    t.SetLocalScale(Vector3(s, s, 1.f));
+  }
+  if (rt) {
+    rt->SetPivot(Vector2(0.5f));
+    rt->SetDriven(Rect(-size.x * 0.5f, -size.y * 0.5f, size.x, size.y));
+    // children lay out again
+    for (Transform* c : t.children())
+      if (RectTransform* crt = c->gameObject().GetComponent<RectTransform>()) crt->MarkDirty();
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- element lists
+
+const std::vector<Canvas::Element>& Canvas::elements() {
+  if (contentDirty_) {
+    contentDirty_ = false;
+    elements_.clear();
+    groups_.clear();
+    masks_.clear();
+    if (gameObject().activeInHierarchy()) Collect(gameObject(), -1, -1, true);
+  }
+  return elements_;
+}
+
+void Canvas::Collect(GameObject& go, int group, int mask, bool top) {
+  if (!go.activeInHierarchy()) return;
+  if (!top)
+    if (Canvas* nested = go.GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting)
+      return;  // draws on its own
+  for (auto& c : go.components()) {
+    if (!c->enabled()) continue;
+    Component* comp = c.get();
+    if (auto* g = dynamic_cast<WidgetGroup*>(comp)) {
+      groups_.push_back({g, group});
+      group = static_cast<int>(groups_.size()) - 1;
+    } else if (auto* m = dynamic_cast<RectMask*>(comp)) {
+      masks_.push_back({m, mask});
+      mask = static_cast<int>(masks_.size()) - 1;
+    }
+  }
+  for (auto& c : go.components()) {
+    if (!c->enabled()) continue;
+    if (auto* g = dynamic_cast<Graphic*>(c.get())) elements_.push_back({g, group, mask});
+  }
+  for (Transform* child : go.transform().children()) Collect(child->gameObject(), group, mask, false);
+}
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+// A screen-space canvas: the root of an interface drawn over the scene. Its rectangle is the
+// screen divided by its scale factor (from a CanvasScaler beside it, else 1), so one layout
+// written for the reference resolution fits every screen. Canvases draw in ascending sorting
+// order (later ones over earlier ones); a canvas nested in another draws with its parent unless
+// it overrides the sorting.
+//
+//   {"name": "HUD", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 10},
+//                                  {"type": "CanvasScaler", "referenceResolution": [1080, 1920]}]}
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/FieldTraitsFwd.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Graphic;
+class RectMask;
+class RectTransform;
+class WidgetGroup;
+class GameObject;
+
+class Canvas : public Component {
+ public:
+  int32_t sortingOrder = 0;
+  bool overrideSorting = false;  // a nested canvas with its own place in the drawing order
+
+  // Screen pixels per canvas unit.
+  float scaleFactor() const;
+  bool isRootCanvas() const;
+  Canvas* rootCanvas() const;
+  // Draws (and takes touches) as a canvas of its own: a root, or a nested canvas that overrides
+  // the sorting.
+  bool drawsOnItsOwn() const { return isRootCanvas() || overrideSorting; }
+  RectTransform* rectTransform() const;
+  // Brings the layout of every canvas of the current world up to date.
+  static void ForceUpdateCanvases();
+
+  // ---- the elements it draws, in hierarchy order (kept by the interface system) ----
+  struct Element {
+    Graphic* graphic;
+    int group;  // innermost widget group above it, -1 for none
+    int mask;   // innermost rectangle mask above it, -1 for none
+  };
+  struct GroupNode {
+    WidgetGroup* group;
+    int parent;
+  };
+  struct MaskNode {
+    RectMask* mask;
+    int parent;
+  };
+  const std::vector<Element>& elements();
+  const std::vector<GroupNode>& groups() { elements(); return groups_; }
+  const std::vector<MaskNode>& masks() { elements(); return masks_; }
+  void MarkContentDirty() { contentDirty_ = true; }
+  // Roots: scale and rectangle from the screen; true when they changed.
+  bool UpdateRoot(int screenWidth, int screenHeight);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  template <class V> void VisitFields(V& v) {
+    v("sortingOrder", sortingOrder);
+    v("overrideSorting", overrideSorting);
+  }
+
+ private:
+  void Collect(GameObject& go, int group, int mask, bool top);
+  std::vector<Element> elements_;
+  std::vector<GroupNode> groups_;
+  std::vector<MaskNode> masks_;
+  bool contentDirty_ = true;
+  float scale_ = 1.f;
+  int screenW_ = -1, screenH_ = -1;
+};
+
+// How a root canvas scales with the screen. ScaleWithScreenSize compares the screen with the
+// reference resolution: MatchWidthOrHeight blends the width and height ratios (0 width, 1
+// height, in log space), Expand takes the smaller ratio (the reference area always fits: a
+// portrait layout stays whole in a landscape window), Shrink the larger.
+class CanvasScaler : public Component {
+ public:
+  enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+  enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
+
+  ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+  float scaleFactor = 1.f;  // ConstantPixelSize
+  Vector2 referenceResolution{1080.f, 1920.f};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
+  float matchWidthOrHeight = 0.f;
+
+  float ScaleFor(int screenWidth, int screenHeight) const;
+
+  template <class V> void VisitFields(V& v) {
+    v("uiScaleMode", uiScaleMode);
+    v("scaleFactor", scaleFactor);
+    v("referenceResolution", referenceResolution);
+    v("screenMatchMode", screenMatchMode);
+    v("matchWidthOrHeight", matchWidthOrHeight);
+  }
+};
+
+ENGINE_NAMED_ENUM_TRAITS(CanvasScaler::ScaleMode)
+ENGINE_NAMED_ENUM_TRAITS(CanvasScaler::ScreenMatchMode)
+
+}  // namespace engine

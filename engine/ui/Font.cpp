@@ -1,0 +1,249 @@
+// Fonts: stb_truetype reads the outlines (TrueType and CFF), metrics for the glyph set at load,
+// distance fields baked on first use into a packed atlas.
+#include "engine/ui/Font.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+#include "engine/Serialize.h"
+#include "engine/ui/ShelfPacker.h"
+
+namespace engine {
+
+ENGINE_ASSET(Font);
+
+char32_t DecodeUtf8(std::string_view s, size_t& i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  if (c < 0x80) {
+    ++i;
+    return c;
+  }
+  size_t n = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+  if (n == 0 || i + n >= s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  char32_t cp = c & (0x7Fu >> (n + 1));
+  for (size_t k = 1; k <= n; ++k) {
+    unsigned char cc = static_cast<unsigned char>(s[i + k]);
+    if ((cc & 0xC0) != 0x80) {
+      i += k;  // resume at the byte that broke the sequence
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (cc & 0x3Fu);
+  }
+  i += n + 1;
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
+  return cp;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+class FontAtlas final : public UiTexture {
+ public:
+  std::vector<uint8_t> pixels;
+  const uint8_t* Pixels() const override { return pixels.data(); }
+  void Prepare() const override;
+  const Font* font = nullptr;
+  void Changed() const { Bump(); }
+};
+
+struct Font::Impl {
+  std::vector<uint8_t> data;
+  stbtt_fontinfo info;
+  float emScale = 0;  // font units to em
+  FontAtlas atlas;
+  std::unique_ptr<std::atomic<uint8_t>[]> state;  // per glyph: 0 unused, 1 wanted, 2 baked
+  std::atomic<bool> pending{false};
+  std::mutex bake;
+};
+
+Font::Font() { std::fill(std::begin(ascii_), std::end(ascii_), -1); }
+Font::~Font() = default;
+
+const Font::Glyph* Font::Find(char32_t cp) const {
+  if (cp < 128) return ascii_[cp] >= 0 ? &glyphs_[static_cast<size_t>(ascii_[cp])] : nullptr;
+  auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), cp, [](const Glyph& g, char32_t c) { return g.codepoint < c; });
+  return it != glyphs_.end() && it->codepoint == cp ? &*it : nullptr;
+}
+
+const Font::Glyph* Font::Fallback() const {
+  if (const Glyph* q = Find('?')) return q;
+  return glyphs_.empty() ? nullptr : &glyphs_.front();
+}
+
+float Font::Kerning(const Glyph& a, const Glyph& b) const {
+  if (!impl_) return 0.f;
+  return static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, a.index, b.index)) * impl_->emScale;
+}
+
+float Font::sdfStepsPerEm() const {
+  // 128 steps from the edge to `padding` pixels away, at bakeSize pixels per em
+  return padding > 0 ? 128.f / static_cast<float>(padding) * static_cast<float>(bakeSize) : 0.f;
+}
+
+const UiTexture& Font::atlas() const { return impl_->atlas; }
+
+void Font::Use(const Glyph& g) const {
+  if (!impl_) return;
+  size_t i = static_cast<size_t>(&g - glyphs_.data());
+  if (i >= glyphs_.size()) return;
+  uint8_t expected = 0;
+  if (impl_->state[i].compare_exchange_strong(expected, 1, std::memory_order_acq_rel))
+    impl_->pending.store(true, std::memory_order_release);
+}
+
+void FontAtlas::Prepare() const {
+  Font::Impl& im = *font->impl_;
+  if (!im.pending.exchange(false, std::memory_order_acq_rel)) return;
+  std::lock_guard<std::mutex> lock(im.bake);
+  float scale = stbtt_ScaleForMappingEmToPixels(&im.info, static_cast<float>(font->bakeSize));
+  float onEdge = 128.f, perPixel = 128.f / static_cast<float>(std::max(1, font->padding));
+  bool any = false;
+  auto& pix = const_cast<FontAtlas*>(this)->pixels;
+  for (size_t i = 0; i < font->glyphs_.size(); ++i) {
+    if (im.state[i].load(std::memory_order_acquire) != 1) continue;
+    const Font::Glyph& g = font->glyphs_[i];
+    int w = 0, h = 0, xo = 0, yo = 0;
+    unsigned char* sdf = stbtt_GetGlyphSDF(&im.info, scale, g.index, font->padding, static_cast<unsigned char>(onEdge),
+                                           perPixel, &w, &h, &xo, &yo);
+    if (sdf) {
+      for (int y = 0; y < std::min(h, g.h); ++y)
+        std::memcpy(&pix[static_cast<size_t>(g.y + y) * static_cast<size_t>(width) + static_cast<size_t>(g.x)],
+                    &sdf[static_cast<size_t>(y) * static_cast<size_t>(w)], static_cast<size_t>(std::min(w, g.w)));
+      stbtt_FreeSDF(sdf, nullptr);
+    }
+    im.state[i].store(2, std::memory_order_release);
+    any = true;
+  }
+  if (any) Changed();
+}
+
+namespace {
+void AddRange(std::vector<char32_t>& v, char32_t a, char32_t b) {
+  for (char32_t c = a; c <= b; ++c) v.push_back(c);
+}
+void AddText(std::vector<char32_t>& v, const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    char32_t c = DecodeUtf8(s, i);
+    if (c >= 0x20 && c != 0xFFFD) v.push_back(c);
+  }
+}
+void AddJsonTexts(std::vector<char32_t>& v, const Json& j) {
+  if (j.is_string()) AddText(v, j.get<std::string>());
+  else if (j.is_array() || j.is_object())
+    for (auto& x : j) AddJsonTexts(v, x);
+}
+}  // namespace
+
+void Font::Loaded(Content& content) {
+  if (file.empty()) throw AuthoringError("a font names its \"file\" (a .ttf or .otf in content)");
+  if (!content.Exists(file)) throw AuthoringError("font file " + file + " does not exist");
+  bakeSize = std::clamp(bakeSize, 8, 256);
+  padding = std::clamp(padding, 1, 32);
+  impl_ = std::make_unique<Impl>();
+  impl_->data = content.LoadBytes(file);
+  int offset = stbtt_GetFontOffsetForIndex(impl_->data.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&impl_->info, impl_->data.data(), offset))
+    throw AuthoringError(file + " is not a font this game can read (TrueType or OpenType)");
+  stbtt_fontinfo& info = impl_->info;
+  impl_->emScale = stbtt_ScaleForMappingEmToPixels(&info, 1.f);
+  int asc = 0, desc = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+  ascent_ = static_cast<float>(asc) * impl_->emScale;
+  descent_ = static_cast<float>(desc) * impl_->emScale;
+  lineGap_ = static_cast<float>(gap) * impl_->emScale;
+
+  // the characters wanted: the Latin set always; the locales' and the extra ones must exist
+  std::vector<char32_t> base, wanted;
+  AddRange(base, 0x20, 0x7E);
+  AddRange(base, 0xA0, 0x17F);
+  AddRange(base, 0x2010, 0x2027);
+  AddRange(base, 0x2030, 0x203A);
+  for (char32_t c : {0x20AC, 0x2122, 0x2212, 0x2190, 0x2191, 0x2192, 0x2193, 0xFFFD}) base.push_back(c);
+  for (const std::string& f : content.ListFiles("locales", ".json")) AddJsonTexts(wanted, *content.LoadJson(f));
+  AddText(wanted, characters);
+  std::vector<char32_t> all = base;
+  all.insert(all.end(), wanted.begin(), wanted.end());
+  std::sort(all.begin(), all.end());
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+
+  float bakeScale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(bakeSize));
+  glyphs_.clear();
+  missing_.clear();
+  std::vector<ShelfItem> items;
+  for (char32_t cp : all) {
+    int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+    if (index == 0 && cp != 0x20) {
+      if (std::binary_search(wanted.begin(), wanted.end(), cp) && cp != 0xA0 && cp != 0x202F) missing_.push_back(cp);
+      continue;
+    }
+    Glyph g;
+    g.codepoint = cp;
+    g.index = index;
+    int adv = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&info, index, &adv, &lsb);
+    g.advance = static_cast<float>(adv) * impl_->emScale;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&info, index, bakeScale, bakeScale, &x0, &y0, &x1, &y1);
+    ShelfItem it;
+    if (x1 > x0 && y1 > y0) {
+      // the distance field reaches `padding` pixels around the outline; one more pixel of gap
+      it.width = x1 - x0 + 2 * padding + 1;
+      it.height = y1 - y0 + 2 * padding + 1;
+      float inv = 1.f / static_cast<float>(bakeSize);
+      g.boxMin = Vector2(static_cast<float>(x0 - padding), static_cast<float>(-(y1 + padding))) * inv;
+      g.boxMax = Vector2(static_cast<float>(x1 + padding), static_cast<float>(-(y0 - padding))) * inv;
+      g.w = x1 - x0 + 2 * padding;
+      g.h = y1 - y0 + 2 * padding;
+    }
+    items.push_back(it);
+    glyphs_.push_back(g);
+  }
+  // one page: the atlas grows tall rather than splitting
+  int width = ChooseShelfWidth(items, 4096);
+  std::vector<int> heights = PackShelves(items, width, 1 << 16);
+  FontAtlas& atlas = impl_->atlas;
+  atlas.kind = UiTexture::Kind::Sdf;
+  atlas.font = this;
+  atlas.width = width;
+  atlas.height = NextPowerOfTwo(std::max(1, heights[0]));
+  if (atlas.height > 8192) throw AuthoringError(file + ": too many glyphs for one atlas; lower bakeSize");
+  atlas.pixels.assign(static_cast<size_t>(atlas.width) * static_cast<size_t>(atlas.height), 0);
+  float W = static_cast<float>(atlas.width), H = static_cast<float>(atlas.height);
+  for (size_t i = 0; i < glyphs_.size(); ++i) {
+    Glyph& g = glyphs_[i];
+    g.x = items[i].x;
+    g.y = items[i].y;
+    g.uv0 = Vector2(static_cast<float>(g.x) / W, static_cast<float>(g.y + g.h) / H);
+    g.uv1 = Vector2(static_cast<float>(g.x + g.w) / W, static_cast<float>(g.y) / H);
+    if (glyphs_[i].codepoint < 128) ascii_[glyphs_[i].codepoint] = static_cast<int>(i);
+  }
+  impl_->state = std::make_unique<std::atomic<uint8_t>[]>(glyphs_.size());
+  for (size_t i = 0; i < glyphs_.size(); ++i) impl_->state[i].store(glyphs_[i].w > 0 ? 0 : 2);
+}
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+// Sprite atlases: PNG pictures read with stb_image, premultiplied, packed into pages with their
+// edges repeated into the padding.
+#include "engine/ui/Sprite.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+
+#include "engine/Serialize.h"
+#include "engine/ui/ShelfPacker.h"
+
+namespace engine {
+
+ENGINE_ASSET(SpriteAtlas);
+
+class SpriteAtlas::PageTexture final : public UiTexture {
+ public:
+  std::vector<uint8_t> pixels;
+  const uint8_t* Pixels() const override { return pixels.data(); }
+};
+
+SpriteAtlas::SpriteAtlas() = default;
+SpriteAtlas::~SpriteAtlas() = default;
+
+const UiTexture* SpriteAtlas::Page(int i) const {
+  return i >= 0 && static_cast<size_t>(i) < pages_.size() ? pages_[static_cast<size_t>(i)].get() : nullptr;
+}
+
+const UiTexture* Sprite::texture() const { return atlas ? atlas->Page(page) : nullptr; }
+
+float Sprite::AlphaAt(Vector2 n) const {
+  const UiTexture* t = texture();
+  if (!t || !t->Pixels() || pixels.width <= 0 || pixels.height <= 0) return 1.f;
+  int x = static_cast<int>(pixels.x + Clamp01(n.x) * (pixels.width - 1));
+  int y = static_cast<int>(pixels.y + (1.f - Clamp01(n.y)) * (pixels.height - 1));
+  x = std::clamp(x, 0, t->width - 1);
+  y = std::clamp(y, 0, t->height - 1);
+  return static_cast<float>(t->Pixels()[(static_cast<size_t>(y) * static_cast<size_t>(t->width) + static_cast<size_t>(x)) * 4 + 3]) / 255.f;
+}
+
+const Sprite* SpriteAtlas::Find(std::string_view name) const {
+  for (auto& s : packed_)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+const Sprite* SpriteAtlas::FindByFile(std::string_view file) const {
+  for (auto& s : packed_)
+    if (s.file == file) return &s;
+  return nullptr;
+}
+
+namespace {
+struct Picture {
+  std::string name, file;
+  Vector4 border{0.f};
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // premultiplied
+};
+
+Picture ReadPicture(Content& content, const std::string& name, const std::string& file, Vector4 border) {
+  if (!content.Exists(file)) throw AuthoringError("sprite \"" + name + "\": " + file + " does not exist");
+  std::vector<uint8_t> bytes = content.LoadBytes(file);
+  int w = 0, h = 0, n = 0;
+  stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+  if (!data) throw AuthoringError("sprite \"" + name + "\": " + file + " is not a PNG picture this game can read");
+  Picture p;
+  p.name = name;
+  p.file = file;
+  p.border = border;
+  p.width = w;
+  p.height = h;
+  p.rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  stbi_image_free(data);
+  for (size_t i = 0; i < p.rgba.size(); i += 4) {
+    unsigned a = p.rgba[i + 3];
+    for (int c = 0; c < 3; ++c) p.rgba[i + static_cast<size_t>(c)] = static_cast<uint8_t>((p.rgba[i + static_cast<size_t>(c)] * a + 127) / 255);
+  }
+  if (border.x < 0 || border.y < 0 || border.z < 0 || border.w < 0 || border.x + border.z > static_cast<float>(w) ||
+      border.y + border.w > static_cast<float>(h))
+    throw AuthoringError("sprite \"" + name + "\": its border does not fit its " + std::to_string(w) + "x" +
+                         std::to_string(h) + " picture");
+  return p;
+}
+}  // namespace
+
+void SpriteAtlas::Loaded(Content& content) {
+  std::vector<Picture> pictures;
+  auto add = [&](Picture p) {
+    for (auto& q : pictures)
+      if (q.name == p.name) throw AuthoringError("two sprites are named \"" + p.name + "\"");
+    pictures.push_back(std::move(p));
+  };
+  for (const std::string& folder : folders)
+    for (const std::string& f : content.ListFiles(folder, ".png"))
+      add(ReadPicture(content, std::filesystem::path(f).stem().string(), f, Vector4(0.f)));
+  for (const Entry& e : sprites) {
+    if (e.name.empty()) throw AuthoringError("a sprite needs a name");
+    add(ReadPicture(content, e.name, e.file, e.border));
+  }
+  int pad = std::clamp(padding, 0, 16);
+  int maxSize = std::clamp(pageSize, 64, 4096);
+  std::vector<ShelfItem> items(pictures.size());
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    items[i].width = pictures[i].width + 2 * pad;
+    items[i].height = pictures[i].height + 2 * pad;
+    if (items[i].width > maxSize || items[i].height > maxSize)
+      throw AuthoringError("sprite \"" + pictures[i].name + "\" is larger than the atlas page (" + std::to_string(maxSize) + ")");
+  }
+  int width = ChooseShelfWidth(items, maxSize);
+  std::vector<int> heights = PackShelves(items, width, maxSize);
+  pages_.clear();
+  for (int h : heights) {
+    auto page = std::make_unique<PageTexture>();
+    page->kind = UiTexture::Kind::Rgba;
+    page->width = width;
+    page->height = NextPowerOfTwo(std::max(h, 1));
+    page->pixels.assign(static_cast<size_t>(page->width) * static_cast<size_t>(page->height) * 4, 0);
+    pages_.push_back(std::move(page));
+  }
+  packed_.clear();
+  packed_.reserve(pictures.size());
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const Picture& p = pictures[i];
+    PageTexture& page = *pages_[static_cast<size_t>(items[i].page)];
+    int ox = items[i].x + pad, oy = items[i].y + pad;
+    // the picture, its edges repeated `pad` pixels outwards
+    for (int y = -pad; y < p.height + pad; ++y) {
+      int sy = std::clamp(y, 0, p.height - 1);
+      for (int x = -pad; x < p.width + pad; ++x) {
+        int sx = std::clamp(x, 0, p.width - 1);
+        const uint8_t* src = &p.rgba[(static_cast<size_t>(sy) * static_cast<size_t>(p.width) + static_cast<size_t>(sx)) * 4];
+        uint8_t* dst = &page.pixels[(static_cast<size_t>(oy + y) * static_cast<size_t>(page.width) + static_cast<size_t>(ox + x)) * 4];
+        std::memcpy(dst, src, 4);
+      }
+    }
+    Sprite s;
+    s.name = p.name;
+    s.file = p.file;
+    s.atlas = this;
+    s.page = items[i].page;
+    s.pixels = Rect(static_cast<float>(ox), static_cast<float>(oy), static_cast<float>(p.width), static_cast<float>(p.height));
+    float W = static_cast<float>(page.width), H = static_cast<float>(page.height);
+    s.uv0 = Vector2(static_cast<float>(ox) / W, static_cast<float>(oy + p.height) / H);
+    s.uv1 = Vector2(static_cast<float>(ox + p.width) / W, static_cast<float>(oy) / H);
+    s.border = p.border;
+    packed_.push_back(std::move(s));
+  }
+}
+
+SpriteRef LoadSprite(Content& content, std::string_view reference) {
+  auto hash = reference.find('#');
+  if (hash == std::string_view::npos || hash == 0 || hash + 1 == reference.size())
+    throw AuthoringError("a sprite is written \"atlas.json#name\", not \"" + std::string(reference) + "\"");
+  std::string file(reference.substr(0, hash)), name(reference.substr(hash + 1));
+  auto atlas = content.LoadAsset<SpriteAtlas>(file);
+  const Sprite* s = atlas->Find(name);
+  if (!s) {
+    std::string known;
+    for (auto& x : atlas->all()) known += (known.empty() ? "" : ", ") + x.name;
+    throw AuthoringError("the atlas " + file + " has no sprite \"" + name + "\" (sprites: " + known + ")");
+  }
+  return SpriteRef(atlas, s);  // shares the atlas's ownership
+}
+
+void FieldTraits<SpriteRef, void>::Read(SpriteRef& d, const Json& j, ReadContext& ctx) {
+  if (j.is_null()) {
+    d.reset();
+    return;
+  }
+  if (!j.is_string()) ctx.Fail("expected a sprite \"atlas.json#name\" or null, found " + JsonKind(j));
+  if (!ctx.content) ctx.Fail("a sprite cannot be used here");
+  try {
+    d = LoadSprite(*ctx.content, j.get<std::string>());
+  } catch (const AuthoringError& e) {
+    ctx.Fail(e.what());
+  }
+}
+
+void FieldTraits<SpriteRef, void>::Write(const SpriteRef& s, Json& j, const WriteContext&) {
+  if (!s || !s->atlas) {
+    j = nullptr;
+    return;
+  }
+  j = s->atlas->assetPath + "#" + s->name;
+}
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+// The per-world interface system: canvases, the layout queue and the frame's pointer events.
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFitter.h"
+#include "engine/ui/UiBatcher.h"
+
+namespace engine {
+
+UiSystem::UiSystem() : events_(std::make_unique<EventSystem>(*this)), batcher_(std::make_unique<Batcher>()) {}
+UiSystem::~UiSystem() = default;
+
+UiSystem& UiSystem::Of(World& w) {
+  UiSystem& s = w.Service<UiSystem>();
+  if (!s.world_) s.Attach(w);
+  return s;
+}
+
+void UiSystem::Attach(World& w) {
+  world_ = &w;
+  w.preUpdate.AddListener([this] {
+    if (canvases_.empty()) return;
+    UpdateLayout();
+    events_->Process();
+  });
+}
+
+// ---------------------------------------------------------------- canvases
+
+void UiSystem::AddCanvas(Canvas* c) {
+  if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+  orderDirty_ = true;
+  seenHierarchy_ = ~0ull;  // canvases above or below it change their contents
+}
+
+void UiSystem::RemoveCanvas(Canvas* c) {
+  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
+  drawOrder_.erase(std::remove(drawOrder_.begin(), drawOrder_.end(), c), drawOrder_.end());
+  orderDirty_ = true;
+  seenHierarchy_ = ~0ull;
+}
+
+void UiSystem::ContentChanged(Canvas* c) {
+  if (c) {
+    c->MarkContentDirty();
+    return;
+  }
+  for (Canvas* x : canvases_) x->MarkContentDirty();
+}
+
+void UiSystem::SortCanvases() {
+  drawOrder_.clear();
+  for (Canvas* c : canvases_)
+    if (c->isActiveAndEnabled() && c->drawsOnItsOwn()) drawOrder_.push_back(c);
+  // by sorting order; equal orders keep the order the canvases came to life in (insertion sort:
+  // stable, and no temporary buffer)
+  for (size_t i = 1; i < drawOrder_.size(); ++i) {
+    Canvas* c = drawOrder_[i];
+    size_t j = i;
+    while (j > 0 && drawOrder_[j - 1]->sortingOrder > c->sortingOrder) {
+      drawOrder_[j] = drawOrder_[j - 1];
+      --j;
+    }
+    drawOrder_[j] = c;
+  }
+}
+
+const std::vector<Canvas*>& UiSystem::DrawOrder() {
+  UpdateLayout();
+  SortCanvases();  // sorting orders are plain fields: checked every time (a handful of canvases)
+  return drawOrder_;
+}
+
+// ---------------------------------------------------------------- layout
+
+void UiSystem::QueueLayout(RectTransform* rt) { queue_.emplace_back(rt); }
+
+void UiSystem::QueueLayoutRebuild(RectTransform* rt) {
+  if (!rt || !rt->gameObject().isLive()) return;
+  // the topmost of a chain of layout groups: a group's size can depend on its children's
+  RectTransform* root = rt;
+  for (RectTransform* p = root->parentRect(); p && HasLayoutGroup(p->gameObject()); p = p->parentRect()) root = p;
+  if (root == rt && !HasLayoutController(rt->gameObject())) return;
+  for (auto& r : rebuild_)
+    if (r.get() == root) return;
+  rebuild_.emplace_back(root);
+}
+
+void UiSystem::AddSafeArea(SafeAreaFitter* f) {
+  if (std::find(safeAreas_.begin(), safeAreas_.end(), f) == safeAreas_.end()) safeAreas_.push_back(f);
+}
+
+void UiSystem::RemoveSafeArea(SafeAreaFitter* f) {
+  safeAreas_.erase(std::remove(safeAreas_.begin(), safeAreas_.end(), f), safeAreas_.end());
+}
+
+void UiSystem::Update(RectTransform* rt) {
+  RectTransform* p = rt->parentRect();
+  if (p && p->dirty() && p->gameObject().activeInHierarchy()) Update(p);
+  if (!rt->dirty()) return;  // done by the parent's pass
+  if (!rt->Recompute()) return;
+  if (rt->layoutControllers > 0) QueueLayoutRebuild(rt);  // its groups place for the new size
+  // a new rectangle: the children's depend on it
+  for (Transform* c : rt->transform().children()) {
+    GameObject& cg = c->gameObject();
+    if (!cg.activeInHierarchy()) {
+      if (RectTransform* crt = cg.GetComponent<RectTransform>()) crt->MarkDirty();  // when it comes back
+      continue;
+    }
+    if (RectTransform* crt = cg.GetComponent<RectTransform>()) {
+      crt->MarkDirty();
+      Update(crt);
+    }
+  }
+}
+
+void UiSystem::ProcessQueue() {
+  // handled in queue order; a parent found dirty is handled before its child
+  for (size_t i = 0; i < queue_.size(); ++i) {
+    RectTransform* rt = queue_[i].get();
+    if (rt && rt->dirty() && rt->gameObject().isLive()) Update(rt);
+  }
+  queue_.clear();
+}
+
+namespace {
+void CheckTree(GameObject& go, UiSystem& ui) {
+  if (!go.activeInHierarchy()) return;
+  if (RectTransform* rt = go.GetComponent<RectTransform>()) {
+    if (rt->parentChanged()) {
+      rt->MarkDirty();
+      if (RectTransform* p = rt->parentRect()) ui.QueueLayoutRebuild(p);
+    }
+    if (HasLayoutGroup(go)) ui.QueueLayoutRebuild(rt);  // children may have been reordered
+  }
+  for (Transform* c : go.transform().children()) CheckTree(c->gameObject(), ui);
+}
+}  // namespace
+
+void UiSystem::CheckParents() {
+  for (Canvas* c : canvases_) {
+    c->MarkContentDirty();
+    if (c->isRootCanvas() && c->gameObject().activeInHierarchy()) CheckTree(c->gameObject(), *this);
+  }
+  orderDirty_ = true;
+}
+
+void UiSystem::UpdateLayout() {
+  if (inLayout_ || !world_) return;
+  inLayout_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{inLayout_};
+  const Input& in = world_->input();
+  ScreenInsets insets = world_->platform().SafeAreaInsets();
+  bool screenChanged = in.screenWidth != screenW_ || in.screenHeight != screenH_ || !(insets == insets_);
+  screenW_ = in.screenWidth;
+  screenH_ = in.screenHeight;
+  insets_ = insets;
+  if (world_->hierarchyVersion() != seenHierarchy_) {
+    seenHierarchy_ = world_->hierarchyVersion();
+    CheckParents();
+  }
+  for (Canvas* c : canvases_)
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateRoot(screenW_, screenH_);
+  if (screenChanged)
+    for (SafeAreaFitter* f : safeAreas_) f->Apply();
+  ProcessQueue();
+  // layout groups and size fitters set their children's rectangles, then those lay out (a group
+  // whose size depends on a nested group's can take another round)
+  for (int round = 0; round < 4 && !rebuild_.empty(); ++round) {
+    rebuildWork_.swap(rebuild_);
+    for (auto& r : rebuildWork_)
+      if (RectTransform* rt = r.get(); rt && rt->gameObject().isLive()) RebuildLayout(*rt, *this);
+    rebuildWork_.clear();
+    ProcessQueue();
+  }
+}
+
+void UiSystem::BuildDrawList(UiDrawList& out) {
+  const std::vector<Canvas*>& order = DrawOrder();
+  batcher_->Build(order, out, screenW_, screenH_);
+}
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+// Rectangles against their canvas at several screen sizes: anchors, pivots and the scaler, and
+// layout recomputed only where something changed.
+#include "tests/engine/ui/UiFixture.h"
+
+#include "engine/ui/SafeAreaFitter.h"
+
+namespace uitest {
+namespace {
+
+Rect Bounds(RectTransform* rt) { return rt->ScreenBounds(); }
+
+void ExpectRect(const Rect& r, float x, float y, float w, float h, const std::string& what) {
+  EXPECT_NEAR(r.x, x, 0.01f) << what;
+  EXPECT_NEAR(r.y, y, 0.01f) << what;
+  EXPECT_NEAR(r.width, w, 0.01f) << what;
+  EXPECT_NEAR(r.height, h, 0.01f) << what;
+}
+
+TEST_F(UiFixture, AnchorsAndPivotsAtEveryScreen) {
+  Canvas* canvas = MakeCanvas();
+  // a card centred at (0, 100) above the middle, 600×400 reference units
+  RectTransform* card = Element("Card", canvas, Vector2(0.5f), Vector2(0.5f), Vector2(0.f, 100.f), Vector2(600.f, 400.f));
+  // a bar across the top: stretched, 40 from each side, 120 tall, hanging from the top edge
+  RectTransform* bar = Element("Bar", canvas, Vector2(0.f, 1.f), Vector2(1.f, 1.f), Vector2(0.f, -20.f),
+                               Vector2(-80.f, 120.f), Vector2(0.5f, 1.f));
+  // a button in the card's lower-right corner, pivot at its own corner
+  RectTransform* corner = Element("Corner", card, Vector2(1.f, 0.f), Vector2(1.f, 0.f), Vector2(-10.f, 10.f),
+                                  Vector2(100.f, 50.f), Vector2(1.f, 0.f));
+  struct Case {
+    int w, h;
+    float scale;  // the scaler's Expand: the smaller of the two ratios to 1080×1920
+  };
+  const Case cases[] = {{540, 960, 0.5f}, {1080, 2400, 1.f}, {1280, 720, 0.375f}, {1080, 1920, 1.f}};
+  for (const Case& c : cases) {
+    platform().SetScreenSize(c.w, c.h);
+    world.Step();
+    std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
+    float s = c.scale, W = static_cast<float>(c.w), H = static_cast<float>(c.h);
+    EXPECT_NEAR(canvas->scaleFactor(), s, 1e-5f) << what;
+    ExpectRect(Bounds(canvas->rectTransform()), 0, 0, W, H, what);
+    ExpectRect(Bounds(card), W / 2 - 300 * s, H / 2 + 100 * s - 200 * s, 600 * s, 400 * s, what);
+    ExpectRect(Bounds(bar), 40 * s, H - 20 * s - 120 * s, W - 80 * s, 120 * s, what);
+    Rect cr = Bounds(card);
+    ExpectRect(Bounds(corner), cr.xMax() - 10 * s - 100 * s, cr.yMin() + 10 * s, 100 * s, 50 * s, what);
+    // the rectangle in its own space keeps reference units
+    EXPECT_NEAR(bar->rect().width, W / s - 80.f, 0.01f) << what;
+  }
+}
+
+TEST_F(UiFixture, OffsetsSizesAndEdgesRoundTrip) {
+  Canvas* canvas = MakeCanvas();
+  world.Step();
+  RectTransform* rt = Element("Panel", canvas, Vector2(0.f), Vector2(1.f), Vector2(0.f), Vector2(0.f));
+  rt->SetOffsetMin(Vector2(20.f, 30.f));
+  rt->SetOffsetMax(Vector2(-40.f, -50.f));
+  ExpectRect(Rect(0, 0, rt->rect().width, rt->rect().height), 0, 0, 1080 - 60, 1920 - 80, "offsets");
+  EXPECT_EQ(rt->offsetMin(), Vector2(20.f, 30.f));
+  EXPECT_EQ(rt->offsetMax(), Vector2(-40.f, -50.f));
+  rt->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, 100.f, 300.f);
+  Rect b = Bounds(rt);
+  EXPECT_NEAR(b.yMax(), (1920.f - 100.f) * 0.5f, 0.01f);
+  EXPECT_NEAR(b.height, 150.f, 0.01f);
+  rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 500.f);
+  EXPECT_NEAR(rt->rect().width, 500.f, 0.01f);
+}
+
+TEST_F(UiFixture, DirectTransformWritesBecomeTheAnchoredPosition) {
+  Canvas* canvas = MakeCanvas();
+  RectTransform* rt = Element("Dot", canvas, Vector2(0.f), Vector2(0.f), Vector2(50.f, 60.f), Vector2(10.f));
+  world.Step();
+  // lower-left anchor: the reference point is the canvas's corner, 540 and 960 units from its centre
+  EXPECT_EQ(rt->transform().localPosition(), Vector3(-540.f + 50.f, -960.f + 60.f, 0.f));
+  rt->transform().SetLocalPosition(Vector3(-540.f + 70.f, -960.f + 80.f, 3.f));
+  EXPECT_EQ(rt->anchoredPosition(), Vector2(70.f, 80.f));
+  // a screen change keeps the anchored position, not the local one
+  platform().SetScreenSize(1080, 2400);
+  world.Step();
+  EXPECT_EQ(rt->anchoredPosition(), Vector2(70.f, 80.f));
+  EXPECT_EQ(rt->transform().localPosition(), Vector3(-540.f + 70.f, -1200.f + 80.f, 3.f));
+  // a clone placed before its first layout keeps that place
+  GameObject* clone = world.Instantiate(rt->gameObject(), &canvas->transform());
+  clone->transform().SetLocalPosition(Vector3(0.f, 0.f, 0.f));
+  world.Step();
+  EXPECT_EQ(clone->GetComponent<RectTransform>()->anchoredPosition(), Vector2(540.f, 1200.f));
+}
+
+TEST_F(UiFixture, OnlyWhatChangedIsLaidOutAgain) {
+  Canvas* canvas = MakeCanvas();
+  RectTransform* a = Element("A", canvas, Vector2(0.f), Vector2(1.f), Vector2(0.f), Vector2(-100.f));
+  RectTransform* b = Element("B", canvas, Vector2(0.5f), Vector2(0.5f), Vector2(0.f), Vector2(200.f));
+  for (int i = 0; i < 10; ++i) Element("A" + std::to_string(i), a, Vector2(0.f), Vector2(1.f), Vector2(0.f), Vector2(-10.f));
+  for (int i = 0; i < 10; ++i) Element("B" + std::to_string(i), b, Vector2(0.f), Vector2(1.f), Vector2(0.f), Vector2(-10.f));
+  world.Step();
+  UiSystem& ui = UiSystem::Of(world);
+  uint64_t before = ui.recomputeCount();
+  world.Step();
+  EXPECT_EQ(ui.recomputeCount(), before) << "a frame with nothing changed lays nothing out";
+  b->SetSizeDelta(Vector2(300.f));
+  world.Step();
+  EXPECT_EQ(ui.recomputeCount() - before, 11u) << "B and its ten children, not A's";
+  before = ui.recomputeCount();
+  b->SetAnchoredPosition(Vector2(5.f, 5.f));
+  world.Step();
+  EXPECT_EQ(ui.recomputeCount(), before) << "a move keeps every rectangle";
+}
+
+TEST_F(UiFixture, SafeAreaKeepsContentClearOfTheNotch) {
+  Canvas* canvas = MakeCanvas();
+  RectTransform* safe = Element("Safe", canvas, Vector2(0.f), Vector2(1.f), Vector2(0.f), Vector2(0.f));
+  With<SafeAreaFitter>(safe);
+  platform().SetScreenSize(1080, 2400);
+  platform().SetSafeAreaInsets(ScreenInsets{0.f, 60.f, 0.f, 120.f});
+  world.Step();
+  ExpectRect(Bounds(safe), 0, 60, 1080, 2400 - 180, "notch");
+  platform().SetSafeAreaInsets(ScreenInsets{});
+  world.Step();
+  ExpectRect(Bounds(safe), 0, 0, 1080, 2400, "no notch");
+}
+
+}  // namespace
+}  // namespace uitest
