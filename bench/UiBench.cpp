@@ -169,3 +169,25 @@ void BM_UiFrame200ElementsWithText(benchmark::State& state) {
 BENCHMARK(BM_UiFrame200ElementsWithText)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// Baking the distance fields of the 95 printable ASCII glyphs of a font: what the first frame that
+// shows a screen pays once per font (glyphs bake the first time they are drawn).
+void BM_UiFontBakeAsciiGlyphs(benchmark::State& state) {
+  const char* fonts[] = {"fonts/label.json", "fonts/title.json", "fonts/mono.json"};
+  const char* path = fonts[state.range(0)];
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto content = std::make_shared<Content>(Content::DefaultRoot());  // a fresh atlas
+    auto font = content->LoadAsset<Font>(path);
+    for (char32_t c = 0x21; c < 0x7F; ++c)
+      if (const Font::Glyph* g = font->Find(c)) font->Use(*g);
+    state.ResumeTiming();
+    font->atlas().Prepare();
+  }
+  state.SetLabel(path);
+}
+BENCHMARK(BM_UiFontBakeAsciiGlyphs)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -256,13 +256,10 @@ def toggle_row(name, icon, label, y, path):
         ui("Icon", (0, 0.5), (0, 0.5), (60, 0), (88, 88), components=[image("gear" if icon is None else icon, NAVY,
                                                                              raycastTarget=False)]),
         ui("Label", (0, 0.5), (0, 0.5), (130, 0), (400, 100), (0, 0.5), components=[text(label, 52, align="MiddleLeft")]),
-        ui("Switch", (1, 0.5), (1, 0.5), (-20, 0), (200, 100), (1, 0.5),
-           components=[image("pill", [0.85, 0.87, 0.89, 1], imageType="Sliced"),
-                       {"type": "Toggle", "isOn": True, "graphic": {"ref": path + "/Switch/On"}}],
-           children=[ui("On", (0, 0), (1, 1), (0, 0), (0, 0), components=[image("pill", ORANGE, imageType="Sliced",
-                                                                                raycastTarget=False)],
-                        children=[ui("Knob", (1, 0.5), (1, 0.5), (-8, 0), (84, 84), (1, 0.5),
-                                     components=[image("circle", WHITE, raycastTarget=False)])])]),
+        ui("Switch", (1, 0.5), (1, 0.5), (-20, 0), (100, 100), (1, 0.5),
+           components=[image("frame", NAVY, imageType="Sliced"),
+                       {"type": "Toggle", "isOn": True, "graphic": {"ref": path + "/Switch/Check"}}],
+           children=[ui("Check", size=(84, 84), components=[image("check", ORANGE, raycastTarget=False)])]),
     ])
 
 

@@ -61,6 +61,7 @@ void RectTransform::OnEnable() {
 
 void RectTransform::OnDisable() {
   if (!world()) return;
+  if (Canvas* c = canvas()) c->MarkContentDirty();  // its graphics' hit areas point at it
   if (RectTransform* p = parentRect()) UiSystem::Of(*world()).QueueLayoutRebuild(p);
 }
 
