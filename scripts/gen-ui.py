@@ -9,10 +9,10 @@ fonts copied from Debian packages with their licences.
 Pictures are drawn from signed distances (negative inside a shape), antialiased over one pixel,
 white unless a picture needs its own colours, so images tint them.
 """
+import importlib.util
 import json
 import math
 import os
-import shutil
 import struct
 import sys
 import zlib
@@ -371,24 +371,15 @@ def main():
             written["fonts/%s.copyright" % os.path.splitext(file)[0]] = open(
                 "/usr/share/doc/%s/copyright" % package, "rb").read()
 
-    check = "--check" in sys.argv
-    differ = []
-    for rel, data in sorted(written.items()):
-        path = os.path.join(ROOT, rel)
-        old = open(path, "rb").read() if os.path.exists(path) else None
-        if old == data:
-            continue
-        if check:
-            differ.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-    if differ:
-        print("interface content differs from scripts/gen-ui.py: " + ", ".join(differ))
-        return 1
-    return 0
+    return content_script().write_files(written, "--check" in sys.argv, "scripts/gen-ui.py")
 
+
+def content_script():
+    """The content script, for its file writer."""
+    spec = importlib.util.spec_from_file_location("gen_content", os.path.join(os.path.dirname(__file__), "gen-content.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
 
 if __name__ == "__main__":
     sys.exit(main())
