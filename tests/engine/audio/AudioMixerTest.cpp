@@ -30,7 +30,7 @@ struct MixFixture : ::testing::Test {
 
   AudioSource* Source(const char* group, float value = 0.5f, float seconds = 10.f) {
     auto* s = world.CreateGameObject(group)->AddComponent<AudioSource>();
-    s->clip = Dc(value, seconds);
+    s->SetClip(Dc(value, seconds));
     s->outputAudioMixerGroup = mixer->FindGroup(group);
     s->loop = true;
     s->Play();
@@ -103,7 +103,7 @@ TEST_F(MixFixture, PlayingEndsWhenTheClipHasPlayedThroughAtItsPitch) {
   } cases[] = {{1.f, 44100, 30}, {2.f, 44100, 15}, {0.5f, 44100, 60}, {1.f, 22050, 30}, {-1.f, 44100, 30}};
   for (auto& c : cases) {
     auto* s = world.CreateGameObject("S")->AddComponent<AudioSource>();
-    s->clip = Dc(0.1f, 0.5f, c.rate);
+    s->SetClip(Dc(0.1f, 0.5f, c.rate));
     s->pitch = c.pitch;
     s->Play();
     world.RunFrames(c.frames - 1);
