@@ -85,6 +85,7 @@ struct WorldTable {
   void Give(uint32_t slot) {
     std::lock_guard<std::mutex> lock(mutex);
     Entry* e = At(slot);
+    if (!e) return;
     e->world.store(nullptr, std::memory_order_release);
     e->gen.fetch_add(1, std::memory_order_acq_rel);
     e->nextFree = firstFree;

@@ -32,8 +32,9 @@ struct Result {
   std::string out;
 };
 
-Result CheckContent(const fs::path& dir) {
-  std::string cmd = "'" + Program().string() + "' check-content --content '" + dir.string() + "' 2>&1";
+// The program with these arguments (already quoted), stdout and stderr together.
+Result RunProgram(const std::string& args) {
+  std::string cmd = "'" + Program().string() + "' " + args + " 2>&1";
   Result r;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -44,6 +45,8 @@ Result CheckContent(const fs::path& dir) {
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
 }
+
+Result CheckContent(const fs::path& dir) { return RunProgram("check-content --content '" + dir.string() + "'"); }
 
 Json Read(const fs::path& f) {
   std::ifstream in(f);
@@ -203,16 +206,8 @@ TEST_F(CheckContentTest, TheSimulatorRefusesBrokenContentWithTheSameMessage) {
     text.replace(at, 9, "\"speed\": 1e400, \"x\":");
     std::ofstream(d / "defs/core.json") << text;
   });
-  std::string cmd = "'" + Program().string() + "' simulate --levels 1 --content '" + copy.dir.string() + "' 2>&1";
-  Result r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = ::pclose(p);
-  ASSERT_TRUE(WIFEXITED(status)) << r.out;
-  EXPECT_EQ(WEXITSTATUS(status), 1) << r.out;
+  Result r = RunProgram("simulate --levels 1 --content '" + copy.dir.string() + "'");
+  EXPECT_EQ(r.code, 1) << r.out;
   EXPECT_EQ(r.out.rfind("error: ", 0), 0u) << r.out;
   EXPECT_NE(r.out.find("defs/core.json: line "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(": a number out of range"), std::string::npos) << r.out;

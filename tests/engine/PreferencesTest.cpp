@@ -60,7 +60,7 @@ TEST_F(PrefsFixture, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
   auto text = [](std::string t) { return [t](const fs::path& f) { std::ofstream(f) << t; }; };
   const Case cases[] = {
       {"torn", text(R"({"Cohort":"B)"), "malformed JSON"},
-      {"nested too deep", text("{\"a\":" + std::string(50000, '[') + std::string(50000, ']') + ",\"Cohort\":\"B\"}"),
+      {"nested too deep", text(std::string("{\"a\":").append(50000, '[').append(50000, ']').append(",\"Cohort\":\"B\"}")),
        "nested deeper than"},
       {"a key twice", text(R"({"Cohort":"A","Cohort":"B"})"), "appears twice"},
       {"not an object", text(R"(["Cohort"])"), "one JSON object"},

@@ -115,6 +115,30 @@ TEST_F(MixFixture, PlayingEndsWhenTheClipHasPlayedThroughAtItsPitch) {
   }
 }
 
+// Swapping the clip of a playing source: the play position belonged to the old clip and lies far
+// past the end of the new, short one. The swap stops the source; played again, it starts at the
+// new clip's beginning and ends with it.
+TEST_F(MixFixture, AClipSwappedWhilePlayingStartsAgainFromItsBeginning) {
+  AudioSource* s = Source("SFX", 0.5f, 10.f);
+  s->loop = false;
+  world.RunSeconds(5.f);
+  ASSERT_TRUE(s->isPlaying());
+  ASSERT_GT(s->time(), 4.f);
+  s->SetClip(Dc(0.25f, 0.1f));
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(s->time(), 0.f);
+  s->Play();
+  world.Step();
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_NEAR(Peak("SFX"), 0.25f, 1e-6f);
+  world.RunSeconds(0.2f);
+  EXPECT_FALSE(s->isPlaying());
+  // the same clip again changes nothing
+  s->Play();
+  s->SetClip(s->clip());
+  EXPECT_TRUE(s->isPlaying());
+}
+
 TEST_F(MixFixture, GroupsMustFormATreeUnderTheMaster) {
   EXPECT_THROW(AudioMixer::Create({{"Master", "", 0, ""}, {"SFX", "Nowhere", 0, ""}}), AuthoringError);
   EXPECT_THROW(AudioMixer::Create({{"Master", "", 0, ""}, {"Master", "Master", 0, ""}}), AuthoringError);
