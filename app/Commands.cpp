@@ -2,6 +2,7 @@
 #include "app/Commands.h"
 
 #include <CLI/CLI.hpp>
+#include <iostream>
 #include <vector>
 
 namespace cd {
@@ -25,5 +26,10 @@ void RegisterCommands(CLI::App& app) {
 
 int LastResult() { return gResult; }
 void SetResult(int code) { gResult = code; }
+
+int ReportUnsaved(const std::vector<std::string>& unsaved) {
+  for (const std::string& u : unsaved) std::cerr << "error: could not save the game's data to " << u << "\n";
+  return unsaved.empty() ? 0 : 3;
+}
 
 }  // namespace cd

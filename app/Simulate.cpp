@@ -52,11 +52,11 @@ int Simulate(const SimulateOptions& o) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-  } catch (const engine::AuthoringError& e) {
+    return ReportUnsaved(summary.unsaved);
+  } catch (const std::exception& e) {
     std::cerr << "error: " << e.what() << "\n";
     return 1;
   }
-  return 0;
 }
 
 namespace {

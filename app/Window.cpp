@@ -8,6 +8,8 @@
 
 #include "app/Commands.h"
 #include "engine/Content.h"
+#include "engine/Files.h"
+#include "engine/Random.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/Type.h"
 #include "engine/World.h"
@@ -54,7 +56,9 @@ int RunWindow(const WindowOptions& o) {
   };
   auto content = std::make_shared<engine::Content>(o.content.empty() ? engine::Content::DefaultRoot()
                                                                       : std::filesystem::path(o.content));
-  engine::World world(std::move(platform), content);
+  // the global generator (the culprit's place in the line-up, popup scatter) differs between two
+  // plays, as a player expects; only the simulator replays it from a seed
+  engine::World world(std::move(platform), content, engine::Random::FromClock().Next());
   sdl->Attach(world);
   try {
     world.LoadScene(o.scene);
@@ -75,7 +79,11 @@ int RunWindow(const WindowOptions& o) {
     std::cerr << "error: the screenshot could not be written to " << o.screenshot << "\n";
     return 1;
   }
-  return 0;
+  engine::World::Scope scope(world);
+  sdl->Prefs().Save();
+  std::vector<std::string> unsaved;
+  for (const auto& e : engine::UnsavedFiles::Of(world)) unsaved.push_back(e.path + ": " + e.reason);
+  return ReportUnsaved(unsaved);
 }
 
 namespace {

@@ -27,7 +27,7 @@ void MixFrame(benchmark::State& state, bool shifted) {
   for (int i = 0; i < sources; ++i) {
     auto* s = world.CreateGameObject("S")->AddComponent<AudioSource>();
     s->transform().SetPosition(Vector3(static_cast<float>(i), 0, 3));
-    s->clip = clip;
+    s->SetClip(clip);
     s->loop = true;
     s->pitch = shifted ? 1.f + 0.01f * static_cast<float>(i) : 1.f;
     s->spatialBlend = i % 2 ? 1.f : 0.f;

@@ -65,7 +65,7 @@ namespace {
 // Tangents may be infinite (a held value), which JSON numbers cannot say: "Infinity" and
 // "-Infinity" stand for them.
 float ReadNumber(const Json& j, ReadContext& ctx, bool tangent) {
-  if (j.is_number()) return j.get<float>();
+  if (j.is_number()) return ReadFloat(j, ctx);
   if (tangent && j.is_string()) {
     if (j.get<std::string>() == "Infinity") return INFINITY;
     if (j.get<std::string>() == "-Infinity") return -INFINITY;

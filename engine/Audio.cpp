@@ -117,7 +117,7 @@ float AudioSystem::GroupPeak(const AudioMixerGroup& group) const {
 }
 
 void AudioSystem::RenderSource(AudioSource& s, float* dst, size_t frames, bool audible) {
-  const AudioClip* clip = s.clip.get();
+  const AudioClip* clip = s.clip_.get();
   const size_t n = clip ? clip->samples() : 0;
   if (n == 0) {
     s.Stop();
@@ -129,6 +129,15 @@ void AudioSystem::RenderSource(AudioSource& s, float* dst, size_t frames, bool a
   const double rate = static_cast<double>(pitch) * pcm.sampleRate / kSampleRate;
   float vol = s.mute || !std::isfinite(s.volume) ? 0.f : std::clamp(s.volume, 0.f, 1.f);
   double pos = s.position_;
+  // never read outside the clip, whatever the position was left at
+  if (!(pos >= 0 && pos < len)) {
+    if (!s.loop || !std::isfinite(pos)) {
+      s.Stop();
+      return;
+    }
+    pos = std::fmod(pos, len);
+    if (pos < 0) pos += len;
+  }
 
   if (!audible || vol == 0.f || !dst) {
     pos += rate * static_cast<double>(frames);

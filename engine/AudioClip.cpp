@@ -41,8 +41,7 @@ void ReadTone(SynthTone& t, const Json& j, ReadContext& ctx) {
     ReadContext::Scope s(ctx, k);
     const Json& v = it.value();
     auto number = [&](float& out) {
-      if (!v.is_number()) ctx.Fail("expected a number, found " + JsonKind(v));
-      out = v.get<float>();
+      out = ReadFloat(v, ctx);
     };
     if (k == "wave") {
       if (!v.is_string() || !ParseSynthWave(v.get<std::string>(), t.wave))

@@ -11,17 +11,23 @@
 
 namespace engine {
 
+void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
+  if (clip == clip_) return;
+  Stop();
+  clip_ = std::move(clip);
+}
+
 void AudioSource::Play() {
   if (!isActiveAndEnabled()) {
     log::WarningWith(&gameObject(), "Can not play a disabled audio source");
     return;
   }
-  if (!clip || clip->samples() == 0) {
+  if (!clip_ || clip_->samples() == 0) {
     playing_ = false;
     return;
   }
   float p = std::isfinite(pitch) ? std::clamp(pitch, -3.f, 3.f) : 1.f;
-  position_ = p < 0.f ? static_cast<double>(clip->samples()) - 1e-9 : 0.0;
+  position_ = p < 0.f ? static_cast<double>(clip_->samples()) - 1e-9 : 0.0;
   playing_ = true;
 }
 
@@ -31,14 +37,14 @@ void AudioSource::Stop() {
 }
 
 float AudioSource::time() const {
-  if (!clip || clip->frequency() <= 0) return 0.f;
-  return static_cast<float>(position_ / clip->frequency());
+  if (!clip_ || clip_->frequency() <= 0) return 0.f;
+  return static_cast<float>(position_ / clip_->frequency());
 }
 
 void AudioSource::SetTime(float seconds) {
-  if (!clip || !std::isfinite(seconds)) return;
-  double frames = static_cast<double>(clip->samples());
-  position_ = std::clamp(static_cast<double>(seconds) * clip->frequency(), 0.0, std::max(0.0, frames));
+  if (!clip_ || !std::isfinite(seconds)) return;
+  double frames = static_cast<double>(clip_->samples());
+  position_ = std::clamp(static_cast<double>(seconds) * clip_->frequency(), 0.0, std::max(0.0, frames));
 }
 
 void AudioSource::OnEnable() {
@@ -46,7 +52,7 @@ void AudioSource::OnEnable() {
     world()->audio().Register(this);
     registered_ = true;
   }
-  if (playOnAwake && clip) Play();
+  if (playOnAwake && clip_) Play();
 }
 
 void AudioSource::OnDisable() {

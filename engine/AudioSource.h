@@ -12,7 +12,6 @@ namespace engine {
 
 class AudioSource : public Component {
  public:
-  std::shared_ptr<const AudioClip> clip;
   AudioMixerGroup outputAudioMixerGroup;  // none: straight to the output
   float volume = 1.f;                     // 0..1 (clamped when mixed)
   float pitch = 1.f;                      // playback rate, -3..3 (clamped); negative plays backwards
@@ -22,6 +21,11 @@ class AudioSource : public Component {
   bool mute = false;
   float minDistance = 1.f;                // full volume within this distance (placed sounds)
   float maxDistance = 500.f;              // attenuation stops growing beyond this
+
+  const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
+  // Another clip stops the one playing: the play position belongs to a clip, and carried over it
+  // could lie past the end of the new one.
+  void SetClip(std::shared_ptr<const AudioClip> clip);
 
   // Starts the clip from its beginning (from its end with a negative pitch). A source on an
   // inactive object, or without a clip, does not play.
@@ -37,7 +41,7 @@ class AudioSource : public Component {
   ~AudioSource() override;
 
   template <class V> void VisitFields(V& v) {
-    v("clip", clip);
+    v("clip", clip_);
     v("outputAudioMixerGroup", outputAudioMixerGroup);
     v("volume", volume);
     v("pitch", pitch);
@@ -55,6 +59,7 @@ class AudioSource : public Component {
 
  private:
   friend class AudioSystem;
+  std::shared_ptr<const AudioClip> clip_;
   double position_ = 0;  // in clip frames
   bool playing_ = false;
   bool registered_ = false;

@@ -10,10 +10,10 @@
 #include "engine/Content.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
+#include "engine/Files.h"
+#include "engine/JsonText.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
 
@@ -61,35 +61,31 @@ std::shared_ptr<const Json> Content::LoadJson(std::string_view relPath) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (auto it = json_.find(key); it != json_.end()) return it->second;
   }
-  auto path = Resolve(relPath);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw AuthoringError(key + ": file not found in " + root_.string());
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
+  std::string text = ReadContentFile(relPath);
   auto j = std::make_shared<Json>();
   try {
-    *j = Json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // turn the byte offset into a line and column
-    size_t off = std::min<size_t>(e.byte, text.size());
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i + 1 < off; ++i) {
-      if (text[i] == '\n') { ++line; col = 1; } else { ++col; }
-    }
-    throw AuthoringError(key + ": line " + std::to_string(line) + ", column " + std::to_string(col) +
-                         ": malformed JSON");
+    *j = ParseJsonText(text);
+  } catch (const JsonTextError& e) {
+    throw AuthoringError(key + ": " + e.what());
   }
   std::lock_guard<std::mutex> lock(mutex_);
   auto [it, inserted] = json_.emplace(key, j);
   return it->second;
 }
 
-std::vector<uint8_t> Content::LoadBytes(std::string_view relPath) {
+std::string Content::ReadContentFile(std::string_view relPath) const {
   auto path = Resolve(relPath);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw AuthoringError(std::string(relPath) + ": file not found in " + root_.string());
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) throw AuthoringError(std::string(relPath) + ": file not found in " + root_.string());
+  std::string err;
+  std::optional<std::string> text = ReadFile(path, &err, kMaxContentFileBytes);
+  if (!text) throw AuthoringError(std::string(relPath) + ": " + err);
+  return std::move(*text);
+}
+
+std::vector<uint8_t> Content::LoadBytes(std::string_view relPath) {
+  std::string bytes = ReadContentFile(relPath);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 std::shared_ptr<const Asset> Content::LoadAsset(std::string_view relPath, const TypeInfo* expected) {
@@ -105,6 +101,13 @@ std::shared_ptr<const Asset> Content::LoadAsset(std::string_view relPath, const 
     // only this thread's loads count: another world may be loading the same asset meanwhile
     if (std::find(loading_.begin(), loading_.end(), mark) != loading_.end())
       throw AuthoringError(key + ": the asset refers to itself through other assets");
+    std::string thread = mark.substr(key.size());
+    auto mine = std::count_if(loading_.begin(), loading_.end(), [&](const std::string& m) {
+      return m.size() >= thread.size() && m.compare(m.size() - thread.size(), thread.size(), thread) == 0;
+    });
+    if (static_cast<size_t>(mine) >= kMaxFileNesting)
+      throw AuthoringError(key + ": assets refer to one another more than " + std::to_string(kMaxFileNesting) +
+                           " files deep");
     loading_.push_back(mark);
   }
   struct Done {
@@ -325,6 +328,10 @@ GameObject* TemplateLibrary::Load(std::string_view relPath) {
   if (auto it = roots_.find(key); it != roots_.end()) return it->second;
   if (std::find(loading_.begin(), loading_.end(), key) != loading_.end())
     throw AuthoringError(key + ": the template contains itself");
+  // each file of a chain of instances is built inside the one that names it
+  if (loading_.size() >= kMaxFileNesting)
+    throw AuthoringError(key + ": templates are instanced inside one another more than " +
+                         std::to_string(kMaxFileNesting) + " files deep (from " + loading_.front() + ")");
   loading_.push_back(key);
   struct Pop {
     std::vector<std::string>& v;

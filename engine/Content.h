@@ -38,6 +38,11 @@ class Asset {
   const TypeInfo* assetType = nullptr;
 };
 
+// How many files a chain of templates instanced in one another, or of assets naming one another,
+// may run through: each is read inside the one before it, so the chain must end well inside the
+// stack. Real content goes three or four files deep.
+inline constexpr size_t kMaxFileNesting = 32;
+
 class Content {
  public:
   explicit Content(std::filesystem::path root);
@@ -62,6 +67,9 @@ class Content {
   std::vector<std::string> ListFiles(std::string_view relDir, std::string_view extension) const;
 
  private:
+  // The bytes of a content file (a regular file of bounded size); AuthoringError otherwise.
+  std::string ReadContentFile(std::string_view relPath) const;
+
   std::filesystem::path root_;
   std::mutex mutex_;
   std::unordered_map<std::string, std::shared_ptr<const Json>> json_;

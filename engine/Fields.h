@@ -7,6 +7,11 @@
 //
 //   template <class C> static void VisitCalls(C& c) { c("Go", &AppController::Go); }
 //
+// A count that drives loops or allocations gets an authoring limit, which loading enforces (and so
+// the content checker, which loads everything):
+//
+//   v("sectionCount", sectionCount, engine::Range{0, 500});
+//
 // The same declarations serve JSON loading, cloning (references inside a template remapped to the
 // clone), the save file and inspection. Supported field types: bool, integers, float, double,
 // enums, std::string, Vector2/3/4, Quaternion, std::vector of any of these, records with their own
@@ -18,6 +23,7 @@
 #include <string_view>
 
 #include "engine/Object.h"
+#include "engine/Range.h"
 
 namespace engine {
 

@@ -1,12 +1,14 @@
-// Atomic writes through a temporary file, fsync and rename.
+// Atomic writes through a temporary file, fsync and rename; bounded reads of regular files.
 #include "engine/Files.h"
 
+#include "engine/World.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -54,19 +56,43 @@ bool WriteFileAtomic(const std::filesystem::path& path, const std::string& text,
   return true;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = std::string("cannot open ") + path.string();
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error, size_t maxBytes) {
+  auto fail = [&](const std::string& why) -> std::optional<std::string> {
+    if (error) *error = why;
     return std::nullopt;
+  };
+  // non-blocking, so that opening a pipe with no writer returns at once instead of waiting
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return fail("cannot open " + path.string() + ": " + std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return fail("cannot read " + path.string() + ": " + std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return fail(path.string() + " is not a regular file");
+  if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxBytes)
+    return fail(path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
+  std::string text;
+  text.resize(static_cast<size_t>(st.st_size));
+  size_t done = 0;
+  for (;;) {
+    // one byte beyond the end tells a file that grew while it was read
+    if (done == text.size()) {
+      if (text.size() > maxBytes) return fail(path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
+      text.resize(std::min(maxBytes + 1, std::max<size_t>(text.size() * 2, 4096)));
+    }
+    ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail("cannot read " + path.string() + ": " + std::strerror(errno));
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = std::string("cannot read ") + path.string();
-    return std::nullopt;
-  }
-  return ss.str();
+  if (done > maxBytes) return fail(path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
+  text.resize(done);
+  return text;
 }
 
 std::filesystem::path KeepAside(const std::filesystem::path& path) {
@@ -79,6 +105,30 @@ std::filesystem::path KeepAside(const std::filesystem::path& path) {
     return ec ? std::filesystem::path() : dest;
   }
   return {};
+}
+
+bool UnsavedFiles::Failed(const std::string& path, const std::string& reason) {
+  for (Entry& e : entries)
+    if (e.path == path) {
+      e.reason = reason;
+      return false;
+    }
+  entries.push_back({path, reason});
+  return true;
+}
+
+bool UnsavedFiles::Saved(const std::string& path) {
+  auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.path == path; });
+  if (it == entries.end()) return false;
+  entries.erase(it);
+  return true;
+}
+
+std::vector<UnsavedFiles::Entry> UnsavedFiles::Of(World& world) {
+  std::vector<Entry> out = world.Service<UnsavedFiles>().entries;
+  const Preferences& prefs = world.platform().Prefs();
+  if (!prefs.saveError().empty()) out.push_back({prefs.file().string(), prefs.saveError()});
+  return out;
 }
 
 }  // namespace engine

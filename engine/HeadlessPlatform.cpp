@@ -2,23 +2,26 @@
 // becomes the first touch with the phases a real screen reports.
 #include "engine/HeadlessPlatform.h"
 
-#include <atomic>
-#include <random>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 #include <unistd.h>
 
 #include "engine/Log.h"
 
 namespace engine {
 
+// A folder of this process's own: mkdtemp creates it (and only it) or fails, so the folder that is
+// removed at the end is never one that was there before.
 static std::filesystem::path MakeTempFolder() {
-  static std::atomic<int> counter{0};
-  auto base = std::filesystem::temp_directory_path();
-  for (int i = 0; i < 1000; ++i) {
-    auto p = base / ("culprit-dash-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::error_code ec;
-    if (std::filesystem::create_directories(p, ec)) return p;
-  }
-  return base;
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / "culprit-dash-XXXXXX").string();
+  if (!::mkdtemp(pattern.data()))
+    throw std::runtime_error("cannot create a temporary data folder in " + base.string() + ": " + std::strerror(errno));
+  return pattern;
 }
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)) {

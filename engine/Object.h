@@ -34,18 +34,21 @@ class Object {
   friend struct CloneContext;
 };
 
-// Type-erased handle: world, slot and generation of the target.
+// Type-erased handle: the target's world and its place in it, each with the generation it had
+// when the handle was made. Worlds are looked up in a table of their own, so a handle that
+// outlives its world (or its target) reads as none instead of touching freed memory.
 class RefBase {
  public:
   RefBase() = default;
   explicit RefBase(const Object* o) { Set(o); }
   void Set(const Object* o);
-  void Reset() { world_ = nullptr; slot_ = 0; gen_ = 0; }
+  void Reset() { worldSlot_ = 0; worldGen_ = 0; slot_ = 0; gen_ = 0; }
   Object* GetObject() const;
   bool operator==(const RefBase& o) const { return GetObject() == o.GetObject(); }
 
  protected:
-  World* world_ = nullptr;
+  uint32_t worldSlot_ = 0;
+  uint32_t worldGen_ = 0;
   uint32_t slot_ = 0;
   uint32_t gen_ = 0;
 };

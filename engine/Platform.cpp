@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Files.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -40,29 +41,59 @@ std::string ToString(const PlatformCall& c) {
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { Load(); }
 
+bool Preferences::Parse(const std::string& text, std::vector<std::pair<std::string, std::string>>& entries,
+                        std::string& error) {
+  entries.clear();
+  Json j;
+  try {
+    j = ParseJsonText(text);
+  } catch (const JsonTextError& e) {
+    error = e.what();
+    return false;
+  }
+  if (!j.is_object()) {
+    error = "the preferences are one JSON object of texts";
+    return false;
+  }
+  // members that are not texts were never written by this store: left out
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it->is_string()) entries.emplace_back(it.key(), it->get<std::string>());
+  return true;
+}
+
+std::string Preferences::Serialize(const std::vector<std::pair<std::string, std::string>>& entries) {
+  Json j = Json::object();
+  for (auto& [k, v] : entries) j[k] = v;
+  // a text that is not valid UTF-8 is mended rather than losing every preference
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 void Preferences::Load() {
   if (file_.empty()) return;
   std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
+  if (!std::filesystem::exists(file_, ec) && !std::filesystem::is_symlink(file_, ec)) return;
   std::string err;
-  auto text = ReadFile(file_, &err);
-  bool ok = false;
-  if (text) {
-    try {
-      auto j = nlohmann::ordered_json::parse(*text);
-      if (j.is_object()) {
-        for (auto it = j.begin(); it != j.end(); ++it)
-          if (it->is_string()) entries_.emplace_back(it.key(), it->get<std::string>());
-        ok = true;
-      }
-    } catch (const std::exception&) {
-    }
+  auto text = ReadFile(file_, &err, kMaxDataFileBytes);
+  if (text && Parse(*text, entries_, err)) return;
+  entries_.clear();
+  MoveUnreadableAside(err);
+}
+
+bool Preferences::MoveUnreadableAside(const std::string& reason) {
+  auto aside = KeepAside(file_);
+  if (aside.empty()) {
+    // never write over the only copy: saving waits until the file can be moved (said once)
+    if (!unreadableInPlace_)
+      log::Error("The preferences file {0} could not be read ({1}) and could not be moved aside; it is left in "
+                 "place and the preferences are not saved over it",
+                 file_.string(), reason);
+    unreadableInPlace_ = true;
+    return false;
   }
-  if (!ok) {
-    auto aside = KeepAside(file_);
-    log::Error("The preferences file {0} could not be read; it was kept as {1} and the preferences start empty",
-               file_.string(), aside.string());
-  }
+  unreadableInPlace_ = false;
+  log::Error("The preferences file {0} could not be read ({1}); it was kept as {2} and the preferences start empty",
+             file_.string(), reason, aside.string());
+  return true;
 }
 
 std::optional<std::string> Preferences::GetString(const std::string& key) const {
@@ -104,13 +135,23 @@ void Preferences::DeleteAll() {
 
 bool Preferences::Save() {
   if (!dirty_ || file_.empty()) return true;
-  nlohmann::ordered_json j = nlohmann::ordered_json::object();
-  for (auto& [k, v] : entries_) j[k] = v;
+  if (unreadableInPlace_) {
+    std::error_code ec;
+    bool there = std::filesystem::exists(file_, ec) || std::filesystem::is_symlink(file_, ec);
+    if (there && !MoveUnreadableAside("")) {
+      saveError_ = "an unreadable preferences file is in the way and cannot be moved aside";
+      return false;
+    }
+    unreadableInPlace_ = false;
+  }
   std::string err;
-  if (!WriteFileAtomic(file_, j.dump(), &err)) {
-    log::Error("The preferences could not be saved: {0}", err);
+  if (!WriteFileAtomic(file_, Serialize(entries_), &err)) {
+    // once per fault, not at every change
+    if (saveError_ != err) log::Error("The preferences could not be saved: {0}", err);
+    saveError_ = err;
     return false;
   }
+  saveError_.clear();
   dirty_ = false;
   return true;
 }

@@ -49,15 +49,27 @@ class Preferences {
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();
-  // Writes the store if it changed; false (with an error log) when the file cannot be written.
+  // Writes the store if it changed; false (with an error log) when the file cannot be written,
+  // or when an unreadable file that could not be moved aside still holds its place.
   bool Save();
   const std::filesystem::path& file() const { return file_; }
+  // Why the last save failed; empty when it succeeded (or nothing needed saving yet).
+  const std::string& saveError() const { return saveError_; }
+
+  // The file's text form and back: one JSON object of texts. Parse is false, with the reason,
+  // for any other text.
+  static bool Parse(const std::string& text, std::vector<std::pair<std::string, std::string>>& entries,
+                    std::string& error);
+  static std::string Serialize(const std::vector<std::pair<std::string, std::string>>& entries);
 
  private:
   void Load();
+  bool MoveUnreadableAside(const std::string& reason);
   std::filesystem::path file_;
   std::vector<std::pair<std::string, std::string>> entries_;
   bool dirty_ = false;
+  bool unreadableInPlace_ = false;
+  std::string saveError_;
 };
 
 // Parts of the screen hidden by notches and rounded corners, in pixels from each edge.

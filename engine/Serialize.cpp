@@ -1,6 +1,8 @@
 // Type registry, field reading/writing/copying and authored calls.
 #include "engine/Serialize.h"
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -127,6 +129,13 @@ std::string JsonKind(const Json& j) {
   }
 }
 
+float ReadFloat(const Json& j, ReadContext& ctx) {
+  if (!j.is_number()) ctx.Fail("expected a number, found " + JsonKind(j));
+  double v = j.get<double>();
+  if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()))) ctx.Fail("number out of range");
+  return static_cast<float>(v);
+}
+
 // ---------------------------------------------------------------- field tables
 
 void CopyFields(const std::vector<FieldInfo>& fields, void* dst, const void* src, const CloneContext& ctx) {
@@ -156,6 +165,15 @@ void ReadFields(const std::vector<FieldInfo>& fields, void* dst, const Json& j, 
                (known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
     }
     ReadContext::Scope scope(ctx, key);
+    if (f->bounded && it->is_number()) {
+      double v = it->get<double>();
+      if (!(v >= f->min && v <= f->max)) {
+        std::string why = fmt::format("{} is out of bounds; it must be from {} to {}", it->dump(), f->min, f->max);
+        if (ctx.strict) ctx.Fail(why);
+        log::Warning("{0}: {1}: {2}", ctx.file, ctx.Place(), why);
+        continue;
+      }
+    }
     if (!ctx.strict) {
       // save files: a member of the wrong kind keeps the default instead of failing the load
       try {
@@ -191,18 +209,22 @@ void FieldTraits<Quaternion>::Read(Quaternion& d, const Json& j, ReadContext& ct
     Vector3 e;
     for (int i = 0; i < 3; ++i) {
       if (!j[static_cast<size_t>(i)].is_number()) ctx.Fail("expected Euler angles in degrees");
-      e[i] = j[static_cast<size_t>(i)].get<float>();
+      e[i] = ReadFloat(j[static_cast<size_t>(i)], ctx);
     }
     d = Euler(e);
   } else if (j.is_array() && j.size() == 4) {
     float v[4];
     for (int i = 0; i < 4; ++i) {
       if (!j[static_cast<size_t>(i)].is_number()) ctx.Fail("expected a quaternion [x, y, z, w]");
-      v[i] = j[static_cast<size_t>(i)].get<float>();
+      v[i] = ReadFloat(j[static_cast<size_t>(i)], ctx);
     }
     d = Quaternion(v[3], v[0], v[1], v[2]);
   } else if (j.is_object()) {
-    d = Quaternion(j.value("w", 1.f), j.value("x", 0.f), j.value("y", 0.f), j.value("z", 0.f));
+    float q[4] = {0.f, 0.f, 0.f, 1.f};  // x, y, z, w
+    static const char* names[4] = {"x", "y", "z", "w"};
+    for (int i = 0; i < 4; ++i)
+      if (auto it = j.find(names[i]); it != j.end()) q[i] = ReadFloat(*it, ctx);
+    d = Quaternion(q[3], q[0], q[1], q[2]);
   } else {
     ctx.Fail("expected a rotation ([x, y, z] degrees or [x, y, z, w]), found " + JsonKind(j));
   }
@@ -285,7 +307,7 @@ CallArg ReadCallArg(const Json& j, ReadContext& ctx) {
       if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int32_t>(v);
       return v;
     }
-    case Json::value_t::number_float: return j.get<float>();
+    case Json::value_t::number_float: return ReadFloat(j, ctx);
     case Json::value_t::string: return j.get<std::string>();
     case Json::value_t::object:
       if (j.contains("long") && j.size() == 1 && j["long"].is_number_integer()) return j["long"].get<int64_t>();

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -82,6 +83,14 @@ struct FieldTableBuilder {
   void operator()(const char* name, F& field) {
     out->push_back(FieldInfo{name, reinterpret_cast<const char*>(&field) - base, &OpsOf<F>()});
   }
+  template <class F>
+  void operator()(const char* name, F& field, Range range) {
+    static_assert(std::is_arithmetic_v<F> && !std::is_same_v<F, bool>, "a range bounds a number");
+    (*this)(name, field);
+    out->back().bounded = true;
+    out->back().min = range.min;
+    out->back().max = range.max;
+  }
 };
 
 // Field table of a record type (offsets from the record's address).
@@ -104,6 +113,25 @@ void WriteFields(const std::vector<FieldInfo>& fields, const void* src, Json& j,
 
 std::string JsonKind(const Json& j);
 
+// A number that fits a float (a larger one is an error, not an infinity).
+float ReadFloat(const Json& j, ReadContext& ctx);
+
+// A whole number that fits T; anything else is an error.
+template <class T>
+T ReadWhole(const Json& j, ReadContext& ctx) {
+  if (!j.is_number_integer()) ctx.Fail("expected a whole number, found " + JsonKind(j));
+  if (j.is_number_unsigned()) {
+    auto v = j.get<uint64_t>();
+    if (v > static_cast<uint64_t>(std::numeric_limits<T>::max())) ctx.Fail("number out of range");
+    return static_cast<T>(v);
+  }
+  auto v = j.get<int64_t>();
+  if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+      (v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+    ctx.Fail("number out of range");
+  return static_cast<T>(v);
+}
+
 // ---- traits for the supported field types ----
 
 template <class T>
@@ -114,22 +142,11 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v
       if (!j.is_boolean()) ctx.Fail("expected true or false, found " + JsonKind(j));
       d = j.get<bool>();
     } else if constexpr (std::is_enum_v<T>) {
-      using U = std::underlying_type_t<T>;
-      if (!j.is_number_integer()) ctx.Fail("expected a whole number, found " + JsonKind(j));
-      d = static_cast<T>(j.get<U>());
+      d = static_cast<T>(ReadWhole<std::underlying_type_t<T>>(j, ctx));
     } else if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer()) ctx.Fail("expected a whole number, found " + JsonKind(j));
-      if (j.is_number_unsigned()) {
-        auto v = j.get<uint64_t>();
-        if (v > static_cast<uint64_t>(std::numeric_limits<T>::max())) ctx.Fail("number out of range");
-        d = static_cast<T>(v);
-      } else {
-        auto v = j.get<int64_t>();
-        if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-            (v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
-          ctx.Fail("number out of range");
-        d = static_cast<T>(v);
-      }
+      d = ReadWhole<T>(j, ctx);
+    } else if constexpr (std::is_same_v<T, float>) {
+      d = ReadFloat(j, ctx);
     } else {
       if (!j.is_number()) ctx.Fail("expected a number, found " + JsonKind(j));
       d = static_cast<T>(j.get<double>());
@@ -160,14 +177,14 @@ struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
       if (j.size() != N) ctx.Fail("expected " + std::to_string(N) + " numbers");
       for (glm::length_t i = 0; i < N; ++i) {
         if (!j[i].is_number()) ctx.Fail("expected a number in the vector");
-        d[i] = j[i].template get<float>();
+        d[i] = ReadFloat(j[i], ctx);
       }
     } else if (j.is_object()) {
       for (glm::length_t i = 0; i < N; ++i) {
         auto it = j.find(names[i]);
         if (it != j.end()) {
           if (!it->is_number()) ctx.Fail(std::string("expected a number for ") + names[i]);
-          d[i] = it->template get<float>();
+          d[i] = ReadFloat(*it, ctx);
         }
       }
     } else {

@@ -37,6 +37,9 @@ struct FieldInfo {
   std::string name;
   std::ptrdiff_t offset = 0;
   const FieldOps* ops = nullptr;
+  // authoring limit of a numeric field (Range in engine/Fields.h)
+  bool bounded = false;
+  double min = 0, max = 0;
 };
 
 struct CallableInfo {

@@ -2,8 +2,11 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
+#include <mutex>
 #include <new>
+#include <stdexcept>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -37,18 +40,86 @@ World& CurrentWorld() {
 }
 const Time& GameTime() { return CurrentWorld().time(); }
 
+// ---------------------------------------------------------------- the table of live worlds
+
+namespace {
+
+// Worlds live on many threads at once, so the table is shared: its chunks are created once and
+// never move or go away, readers look up without a lock, and only taking and giving back a slot
+// locks. A slot's generation grows when its world ends. Constant-initialised and never torn
+// down, so handles stay readable while the program exits.
+struct WorldTable {
+  static constexpr uint32_t kChunk = 1024;
+  static constexpr uint32_t kChunks = 256;
+  struct Entry {
+    std::atomic<World*> world{nullptr};
+    std::atomic<uint32_t> gen{1};
+    uint32_t nextFree = 0;
+  };
+  std::atomic<Entry*> chunks[kChunks] = {};
+  std::mutex mutex;
+  uint32_t firstFree = 0;  // 0: none (slot 0 is never used)
+  uint32_t used = 1;
+
+  Entry* At(uint32_t slot) const {
+    Entry* c = slot / kChunk < kChunks ? chunks[slot / kChunk].load(std::memory_order_acquire) : nullptr;
+    return c ? &c[slot % kChunk] : nullptr;
+  }
+
+  void Take(World* w, uint32_t& slot, uint32_t& gen) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (firstFree != 0) {
+      slot = firstFree;
+      firstFree = At(slot)->nextFree;
+    } else {
+      if (used == kChunk * kChunks) throw std::runtime_error("too many worlds alive at once");
+      slot = used++;
+      if (!chunks[slot / kChunk].load(std::memory_order_relaxed))
+        chunks[slot / kChunk].store(new Entry[kChunk], std::memory_order_release);
+    }
+    Entry* e = At(slot);
+    gen = e->gen.load(std::memory_order_relaxed);
+    e->world.store(w, std::memory_order_release);
+  }
+
+  void Give(uint32_t slot) {
+    std::lock_guard<std::mutex> lock(mutex);
+    Entry* e = At(slot);
+    if (!e) return;
+    e->world.store(nullptr, std::memory_order_release);
+    e->gen.fetch_add(1, std::memory_order_acq_rel);
+    e->nextFree = firstFree;
+    firstFree = slot;
+  }
+};
+
+constinit WorldTable gWorlds;
+
+}  // namespace
+
+World* World::FromHandle(uint32_t slot, uint32_t generation) {
+  const WorldTable::Entry* e = gWorlds.At(slot);
+  if (!e || e->gen.load(std::memory_order_acquire) != generation) return nullptr;
+  return e->world.load(std::memory_order_acquire);
+}
+
 // ---------------------------------------------------------------- objects and handles
 
 Object::~Object() = default;
 
 void RefBase::Set(const Object* o) {
   if (!o || !o->world_) { Reset(); return; }
-  world_ = o->world_;
+  worldSlot_ = o->world_->handleSlot_;
+  worldGen_ = o->world_->handleGen_;
   slot_ = o->slot_;
   gen_ = o->generation_;
 }
 
-Object* RefBase::GetObject() const { return world_ ? world_->ResolveSlot(slot_, gen_) : nullptr; }
+Object* RefBase::GetObject() const {
+  if (worldSlot_ == 0) return nullptr;
+  World* w = World::FromHandle(worldSlot_, worldGen_);
+  return w ? w->ResolveSlot(slot_, gen_) : nullptr;
+}
 
 struct RoutineRunner {
   Component* owner = nullptr;
@@ -65,13 +136,19 @@ struct RoutineRunner {
 
 World::World(std::unique_ptr<Platform> platform, std::shared_ptr<Content> content, int32_t randomSeed)
     : platform_(std::move(platform)), content_(std::move(content)), random_(randomSeed) {
-  Scope scope(*this);
-  slots_.reserve(1024);
-  slots_.push_back(Slot{});  // slot 0 is never used, so a default handle reads as none
-  templates_ = std::make_unique<TemplateLibrary>(*this);
-  physics_ = std::make_unique<PhysicsScene>(*this);
-  audio_ = std::make_unique<AudioSystem>(*this);
-  for (auto& l : lists_) l.reserve(256);
+  gWorlds.Take(this, handleSlot_, handleGen_);
+  try {
+    Scope scope(*this);
+    slots_.reserve(1024);
+    slots_.push_back(Slot{});  // slot 0 is never used, so a default handle reads as none
+    templates_ = std::make_unique<TemplateLibrary>(*this);
+    physics_ = std::make_unique<PhysicsScene>(*this);
+    audio_ = std::make_unique<AudioSystem>(*this);
+    for (auto& l : lists_) l.reserve(256);
+  } catch (...) {
+    gWorlds.Give(handleSlot_);
+    throw;
+  }
 }
 
 World::~World() {
@@ -92,6 +169,8 @@ World::~World() {
   audio_.reset();
   physics_.reset();
   templates_.reset();
+  // from here on every handle to this world, kept anywhere, reads as none
+  gWorlds.Give(handleSlot_);
 }
 
 Content& World::content() {
@@ -623,9 +702,12 @@ void World::StepWithInput(float unscaledDt) {
   time_.unscaledDeltaTime = unscaledDt;
   time_.unscaledTime += unscaledDt;
   float scaled = std::min(unscaledDt, time_.maximumDeltaTime) * std::max(0.f, time_.timeScale);
+  // the frame's game time, before anything runs: fixed steps and trigger contacts read the same
+  // time as the rest of the frame
+  time_.deltaTime = scaled;
+  time_.time += scaled;
   // 1-2: fixed steps with their trigger contacts
   time_.fixedAccumulator += scaled;
-  double fixedStart = time_.fixedTime;
   if (time_.fixedDeltaTime > 0.f && time_.timeScale > 0.f) {
     int guard = 0;
     while (time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime && guard++ < 1000) {
@@ -633,9 +715,6 @@ void World::StepWithInput(float unscaledDt) {
       RunFixedStep();
     }
   }
-  (void)fixedStart;
-  time_.deltaTime = scaled;
-  time_.time += scaled;
   preUpdate.Invoke();  // the interface's pointer events
   // 3: Start, then Update
   for (size_t i = 0; i < lists_[0].size(); ++i) {

@@ -108,10 +108,16 @@ class World {
   PhysicsScene& physics();
   AudioSystem& audio();
 
-  // Per-type singleton slot (the registered instance of T in this world, or null).
+  // The registered singleton of type T in this world; null before one registers and once it is
+  // destroyed (the registry holds handles).
   template <class T>
-  T*& Singleton() {
-    return reinterpret_cast<T*&>(singletons_[std::type_index(typeid(T))]);
+  T* Singleton() const {
+    auto it = singletons_.find(std::type_index(typeid(T)));
+    return it == singletons_.end() ? nullptr : Ref<T>::FromObject(it->second.GetObject());
+  }
+  template <class T>
+  void SetSingleton(T* instance) {
+    singletons_[std::type_index(typeid(T))] = RefBase(Ref<T>::AsObject(instance));
   }
   // Arbitrary per-world services owned by the world (the static state of the toolkit's classes).
   template <class T>
@@ -152,6 +158,9 @@ class World {
   // Live objects and components (for leak checks between levels).
   size_t liveObjectCount() const { return liveObjects_; }
   size_t routineCount() const { return routines_.size(); }
+
+  // The live world a handle names (null once that world has ended).
+  static World* FromHandle(uint32_t slot, uint32_t generation);
 
   // ---- used by the engine's own parts ----
   void RegisterObject(Object* o);
@@ -232,12 +241,16 @@ class World {
   unsigned long long nextRoutineId_ = 1;
   std::vector<Transform*> moved_;
 
-  std::unordered_map<std::type_index, void*> singletons_;
+  std::unordered_map<std::type_index, RefBase> singletons_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   Camera* mainCamera_ = nullptr;
   uint64_t hierarchyVersion_ = 0;
   World* previousCurrent_ = nullptr;
+  // this world's entry in the table of live worlds (see FromHandle)
+  uint32_t handleSlot_ = 0;
+  uint32_t handleGen_ = 0;
   friend class PhysicsScene;
+  friend class RefBase;
 };
 
 // Shorthands for the current world.

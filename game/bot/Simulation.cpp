@@ -13,6 +13,7 @@
 
 #include "engine/AudioListener.h"
 #include "engine/Content.h"
+#include "engine/Files.h"
 #include "engine/HeadlessPlatform.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
@@ -159,6 +160,15 @@ size_t Simulation::levelObjectCount() {
   return cont ? CountObjects(*cont) : 0;
 }
 
+std::vector<std::string> Simulation::UnsavedFiles() {
+  engine::World& w = *s_->world;
+  engine::World::Scope scope(w);
+  w.platform().Prefs().Save();
+  std::vector<std::string> out;
+  for (const auto& e : engine::UnsavedFiles::Of(w)) out.push_back(e.path + ": " + e.reason);
+  return out;
+}
+
 LevelReport Simulation::PlayLevel() {
   State& s = *s_;
   engine::World& w = *s.world;
@@ -204,7 +214,7 @@ LevelReport Simulation::PlayLevel() {
   s.app->Quit();
   w.Step();
   r.coins = s.app->GetCurrencies();
-  r.coinsWon = r.coins - coinsBefore;
+  r.coinsWon = engine::WrapSub(r.coins, coinsBefore);  // the inventory's counts wrap
   r.bestScore = s.app->GetBestScore();
   // the headless platform records every device and SDK call; nobody reads them here
   s.platform->ClearCalls();
@@ -246,8 +256,10 @@ SimulationSummary RunSimulation(const SimulationOptions& options,
       count(r);
       if (onLevel) onLevel(r);
     }
+    sum.unsaved = sim.UnsavedFiles();
   } else {
     std::vector<std::vector<LevelReport>> results(static_cast<size_t>(jobs));
+    std::vector<std::vector<std::string>> unsaved(static_cast<size_t>(jobs));
     std::vector<std::exception_ptr> errors(static_cast<size_t>(jobs));
     std::vector<std::thread> threads;
     for (int j = 0; j < jobs; ++j) {
@@ -256,6 +268,7 @@ SimulationSummary RunSimulation(const SimulationOptions& options,
         try {
           Simulation sim(content, dataFor(j), seedFor(j), j, options.trace);
           for (int i = 0; i < share; ++i) results[static_cast<size_t>(j)].push_back(sim.PlayLevel());
+          unsaved[static_cast<size_t>(j)] = sim.UnsavedFiles();
         } catch (...) {
           errors[static_cast<size_t>(j)] = std::current_exception();
         }
@@ -269,6 +282,7 @@ SimulationSummary RunSimulation(const SimulationOptions& options,
         count(r);
         if (onLevel) onLevel(r);
       }
+    for (auto& u : unsaved) sum.unsaved.insert(sum.unsaved.end(), u.begin(), u.end());
   }
   sum.wallSeconds = WallNow() - wall0;
   return sum;

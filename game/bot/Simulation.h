@@ -61,6 +61,9 @@ class Simulation {
   size_t levelObjectCount();
   // Longest game time a level may take before it is reported as stuck.
   float maxLevelSeconds = 600.f;
+  // The files this world could not write when last it tried ("path: reason"), after a last
+  // attempt to save the preferences; empty when everything is kept.
+  std::vector<std::string> UnsavedFiles();
 
  private:
   struct State;
@@ -83,6 +86,8 @@ struct SimulationSummary {
   int stuck = 0;
   double simSeconds = 0;
   double wallSeconds = 0;
+  // What could not be saved at the end of the run, "path: reason", one per file (every job's).
+  std::vector<std::string> unsaved;
   double winRate() const { return levels ? static_cast<double>(won) / levels : 0.0; }
 };
 std::string FormatSummary(const SimulationSummary& s, bool json, bool wall = true);

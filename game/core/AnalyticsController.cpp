@@ -38,7 +38,10 @@ void AnalyticsController::Start() {
 
 std::string AnalyticsController::GetLevelTrackingIndex() const {
   CoreController* core = CoreOf(app);
-  return std::to_string(engine::WrapAdd(core ? core->CurrentLevelIdx : 0, 1));
+  const int64_t index = core ? core->CurrentLevelIdx : 0;
+  // one-based, and exact up to the last index: the number after INT64_MAX is written unsigned
+  if (index >= 0) return std::to_string(static_cast<uint64_t>(index) + 1u);
+  return std::to_string(index + 1);
 }
 
 void AnalyticsController::OnGameStarted() {

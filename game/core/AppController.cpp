@@ -2,6 +2,8 @@
 #include "game/core/AppController.h"
 #include "game/track/Section.h"
 
+#include <limits>
+
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Serialize.h"
@@ -15,16 +17,10 @@
 
 namespace {
 
-#if defined(CD_VERSION_MAJOR) && defined(CD_VERSION_MINOR) && defined(CD_BUILD_NUMBER)
-#ifndef CD_GIT_BRANCH
-#define CD_GIT_BRANCH ""
-#endif
-#ifndef CD_GIT_COMMIT
-#define CD_GIT_COMMIT ""
-#endif
-// The build system's numbers, branch and commit, laid over the version record of the resources.
-[[maybe_unused]] const bool kBuildStampRegistered = Nerak::Toolkit::VersionUtils::RegisterBuildStamp(
-    Nerak::Toolkit::BuildStamp{CD_VERSION_MAJOR, CD_VERSION_MINOR, CD_BUILD_NUMBER, CD_GIT_BRANCH, CD_GIT_COMMIT});
+#if defined(CD_GIT_BRANCH) && defined(CD_GIT_COMMIT)
+// The branch and commit of the build, added to the version record of the resources.
+[[maybe_unused]] const bool kBuildStampRegistered =
+    Nerak::Toolkit::VersionUtils::RegisterBuildStamp(Nerak::Toolkit::BuildStamp{CD_GIT_BRANCH, CD_GIT_COMMIT});
 #endif
 
 }  // namespace
@@ -90,6 +86,13 @@ void AppController::Restart() {
 }
 
 namespace {
+// One level on: the index stops at the last one a 64-bit count holds rather than wrapping to a
+// negative level.
+void AdvanceLevel(SavedData& d) {
+  if (d.inventory.GetCount(SavedDataTUType::LEVEL_IDX) < std::numeric_limits<int64_t>::max())
+    d.inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
+}
+
 // The player's data; an AppController without its saved-data controller works on none (an
 // authoring error that is logged by the caller's first use).
 SavedData* DataOf(AppController& app, engine::Ref<SavedDataController>& c) {
@@ -139,7 +142,7 @@ void AppController::RegisterBestScore() {
 void AppController::OnGameStarted() {}
 
 void AppController::OnGameEnded() {
-  if (SavedData* d = DataOf(*this, savedDataController)) d->inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
+  if (SavedData* d = DataOf(*this, savedDataController)) AdvanceLevel(*d);
   RegisterBestScore();
   Save();
   onLevelCleared.Invoke();
@@ -167,7 +170,7 @@ void AppController::SetPlayerCohort(std::string cohort) {
 }
 
 void AppController::DebugNextLevel() {
-  if (SavedData* d = DataOf(*this, savedDataController)) d->inventory.AddReward(SavedDataTUType::LEVEL_IDX, 1);
+  if (SavedData* d = DataOf(*this, savedDataController)) AdvanceLevel(*d);
   Save();
   onLevelChanged.Invoke();
   Quit();

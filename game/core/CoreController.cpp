@@ -285,8 +285,9 @@ float CoreController::nextHintRatio() const {
   // nothing to find: the progression is complete
   if (clues == 0) return 1.f;
   const float pickupsPerHint = maxScorePerfect * ratioPerfectScore / static_cast<float>(clues);
-  if (pickupsPerHint <= 0.f)  // no pickups in the level: every pickup reveals a hint
-    return scoreNextHint > 0.f ? std::numeric_limits<float>::infinity() : 0.f;
+  // no pickups in the level (or none asked for): every pickup reveals a hint; a negative
+  // divisor is no such case and simply never fills the gauge
+  if (pickupsPerHint == 0.f) return scoreNextHint > 0.f ? std::numeric_limits<float>::infinity() : 0.f;
   return scoreNextHint / pickupsPerHint;
 }
 

@@ -48,6 +48,11 @@ struct DifficultyPoolElem : Nerak::Toolkit::RandomPoolElement<int32_t> {
 };
 
 struct LevelDef {
+  // Authoring limits: far above any level worth playing, low enough that a slip of the keyboard
+  // cannot ask for more memory than a phone has.
+  static constexpr int32_t kMaxSectionCount = 500;
+  static constexpr int32_t kMaxSuspectsCount = 64;
+
   int32_t levelCount = 0;       // consecutive level indices governed by this record
   int32_t sectionCount = 0;     // counting the initial and final sections when they exist
   float percentOfPickupsForPerfect = 80.f;
@@ -57,9 +62,9 @@ struct LevelDef {
   std::vector<engine::TemplateRef<Section>> forcedSections;
   template <class V> void VisitFields(V& v) {
     v("levelCount", levelCount);
-    v("sectionCount", sectionCount);
+    v("sectionCount", sectionCount, engine::Range{0, kMaxSectionCount});
     v("percentOfPickupsForPerfect", percentOfPickupsForPerfect);
-    v("suspectsCount", suspectsCount);
+    v("suspectsCount", suspectsCount, engine::Range{0, kMaxSuspectsCount});
     v("randomDiffPool", randomDiffPool);
     v("randomDiffPoolAlt", randomDiffPoolAlt);
     v("forcedSections", forcedSections);

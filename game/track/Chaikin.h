@@ -3,14 +3,17 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Range.h"
 
 struct Chaikin {
   struct Def {
     float ratio = 0.1f;  // fraction cut from each end of a segment; above 0.5 mirrors (0.7 acts as 0.3)
     int32_t iterations = 5;
+    // each iteration doubles the points: ten turn a route into a thousand times its points
+    static constexpr int32_t kMaxIterations = 10;
     template <class V> void VisitFields(V& v) {
       v("ratio", ratio);
-      v("iterations", iterations);
+      v("iterations", iterations, engine::Range{0, kMaxIterations});
     }
   };
 

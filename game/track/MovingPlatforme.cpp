@@ -131,13 +131,28 @@ void MovingPlatforme::FixedUpdate() {
   }
 
   const float r = moveRotationDuration;
-  if (r > 0.f && !(oneLoop && currentTimeMoveRotation >= (pingpong ? 2.f * r : r))) {
-    currentTimeMoveRotation += dt;
-    currentTimeMoveRotationPingPong += dt;
+  const float rotationEnd = pingpong ? 2.f * r : r;
+  if (r > 0.f && !(oneLoop && currentTimeMoveRotation >= rotationEnd)) {
+    // a single run turns no further than its end, like the movement above
+    float step = oneLoop ? std::min(dt, rotationEnd - currentTimeMoveRotation) : dt;
+    currentTimeMoveRotation += step;
+    currentTimeMoveRotationPingPong += step;
+    auto turnBy = [&](float seconds) {
+      float sign = inverseRot ? -1.f : 1.f;
+      SetRotation(Rotation() * engine::Euler(sign * rotationSpeed * seconds));
+    };
     bool turn = true;
     if (pingpong) {
       if (currentTimeMoveRotationPingPong >= r) {
-        currentTimeMoveRotationPingPong = 0.f;
+        if (oneLoop) {
+          // the part of the step past the turn-around turns back, so the run ends where it began
+          float past = currentTimeMoveRotationPingPong - r;
+          turnBy(step - past);
+          currentTimeMoveRotationPingPong = past;
+          step = past;
+        } else {
+          currentTimeMoveRotationPingPong = 0.f;
+        }
         inverseRot = !inverseRot;
       }
     } else if (!oneLoop && currentTimeMoveRotation >= r) {
@@ -145,10 +160,7 @@ void MovingPlatforme::FixedUpdate() {
       SetRotation(r1);
       turn = false;
     }
-    if (turn) {
-      float sign = inverseRot ? -1.f : 1.f;
-      SetRotation(Rotation() * engine::Euler(sign * rotationSpeed * dt));
-    }
+    if (turn) turnBy(step);
   }
 }
 

@@ -32,8 +32,9 @@ struct Result {
   std::string out;
 };
 
-Result CheckContent(const fs::path& dir) {
-  std::string cmd = "'" + Program().string() + "' check-content --content '" + dir.string() + "' 2>&1";
+// The program with these arguments (already quoted), stdout and stderr together.
+Result RunProgram(const std::string& args) {
+  std::string cmd = "'" + Program().string() + "' " + args + " 2>&1";
   Result r;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -44,6 +45,8 @@ Result CheckContent(const fs::path& dir) {
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
 }
+
+Result CheckContent(const fs::path& dir) { return RunProgram("check-content --content '" + dir.string() + "'"); }
 
 Json Read(const fs::path& f) {
   std::ifstream in(f);
@@ -183,6 +186,49 @@ TEST_F(CheckContentTest, EachBrokenRuleIsNamedWithItsFileAndPlace) {
       {"malformed JSON",
        [](const fs::path& d) { std::ofstream(d / "templates/pickups/bad.json") << "{\"name\": "; },
        "templates/pickups/bad.json: line 1, column"},
+      {"a number out of range",
+       [](const fs::path& d) { std::ofstream(d / "templates/pickups/big.json") << "{\"name\": \"Big\",\n \"position\": [0, 1e400, 0]}"; },
+       "templates/pickups/big.json: line 2, column 18: a number out of range"},
+      {"a member twice",
+       [](const fs::path& d) { std::ofstream(d / "templates/pickups/twice.json") << R"({"name": "A", "name": "B"})"; },
+       "templates/pickups/twice.json: line 1, column 15: the member \"name\" appears twice in one object"},
+      {"a chain of children deeper than any reader goes",
+       [](const fs::path& d) {
+         std::string chain = "{\"name\": \"Deep\"}";
+         for (int i = 0; i < 200; ++i) chain = "{\"name\": \"Deep\", \"children\": [" + chain + "]}";
+         std::ofstream(d / "templates/pickups/deep.json") << chain;
+       },
+       "templates/pickups/deep.json: line 1, column 3841: nested deeper than 256 levels"},
+      // authored counts that drive loops and allocations have limits
+      {"a section count beyond its limit",
+       [](const fs::path& d) {
+         Json prog = Read(d / "defs/progression.json");
+         prog["levels"][0]["sectionCount"] = 2000000000;
+         Write(d / "defs/progression.json", prog);
+       },
+       "defs/progression.json: levels[0].sectionCount: 2000000000 is out of bounds; it must be from 0 to 500"},
+      {"a suspect count beyond its limit",
+       [](const fs::path& d) {
+         Json prog = Read(d / "defs/progression.json");
+         prog["levels"][1]["suspectsCount"] = 1e30;
+         Write(d / "defs/progression.json", prog);
+       },
+       "defs/progression.json: levels[1].suspectsCount: 1e+30 is out of bounds; it must be from 0 to 64"},
+      {"a smoothing iteration count beyond its limit",
+       [](const fs::path& d) {
+         Json sec = Read(d / "templates/sections/Easy1.json");
+         sec["components"][0]["chaikin"]["iterations"] = 40;
+         Write(d / "templates/sections/Easy1.json", sec);
+       },
+       "templates/sections/Easy1.json: Easy1.components[0].(Section).chaikin.iterations: 40 is out of bounds; it must "
+       "be from 0 to 10"},
+      {"a preload count beyond its limit",
+       [](const fs::path& d) {
+         Json scene = Read(d / "scenes/main.json");
+         scene["objects"][1]["children"][7]["components"][0]["preloadTemplates"][0]["preloadCount"] = 100000000;
+         Write(d / "scenes/main.json", scene);
+       },
+       ".preloadTemplates[0].preloadCount: 100000000 is out of bounds; it must be from 0 to 10000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -191,6 +237,23 @@ TEST_F(CheckContentTest, EachBrokenRuleIsNamedWithItsFileAndPlace) {
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
   }
+}
+
+// The simulator meets the same content errors as the checker: one clear message and exit code
+// 1, never an abort from a library.
+TEST_F(CheckContentTest, TheSimulatorRefusesBrokenContentWithTheSameMessage) {
+  BrokenCopy copy([](const fs::path& d) {
+    std::string text = Read(d / "defs/core.json").dump(1);
+    auto at = text.find("\"speed\": ");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 9, "\"speed\": 1e400, \"x\":");
+    std::ofstream(d / "defs/core.json") << text;
+  });
+  Result r = RunProgram("simulate --levels 1 --content '" + copy.dir.string() + "'");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_EQ(r.out.rfind("error: ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("defs/core.json: line "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(": a number out of range"), std::string::npos) << r.out;
 }
 
 }  // namespace

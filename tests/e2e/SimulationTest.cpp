@@ -162,4 +162,25 @@ TEST(Simulation, ARunKilledBetweenLevelsResumesAtTheSavedLevel) {
   EXPECT_EQ(resumed[0].levelIndex, s.level);
 }
 
+// A save at the 64-bit limits: the last level is played again and again (it never wraps to a
+// negative level), the coins keep the inventory's wrap, and nothing in the run or its report
+// overflows (the sanitizer build fails on any signed overflow).
+TEST(Simulation, ASaveAtThe64BitLimitsPlaysOn) {
+  TempDir dir;
+  const std::string max = std::to_string(INT64_MAX);
+  std::ofstream(dir.path / "save.json") << R"({"inventory":{"keys":[{"type":11,"id":""},{"type":0,"id":""},{"type":10,"id":""}],"values":[)"
+                                        << max << "," << max << "," << max << R"(]},"vibrationEnabled":true,"audioEnabled":false})";
+  auto reports = Play(2, 3, dir.path);
+  ASSERT_EQ(reports.size(), 2u);
+  for (const auto& r : reports) {
+    SCOPED_TRACE(bot::FormatLine(r));
+    EXPECT_EQ(r.levelIndex, INT64_MAX);
+    EXPECT_EQ(r.bestScore, INT64_MAX);
+    EXPECT_EQ(r.coinsWon, r.outcome == "won" ? r.score : 0);
+  }
+  Saved s = ReadSave(dir.path / "save.json");
+  EXPECT_EQ(s.level, INT64_MAX);
+  EXPECT_EQ(s.coins, reports.back().coins);
+}
+
 }  // namespace

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "engine/Content.h"
 #include "engine/HeadlessPlatform.h"
+#include "engine/JsonText.h"
 #include "engine/Physics.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
@@ -60,6 +63,9 @@ TEST_F(ContentFixture, BadContentIsRefusedWithFileAndPlace) {
        "loaded: templates/wrong_type.json: Root.children[0].Ball.components[0].(SphereCollider).radius: expected a "
        "number, found a text"},
       {"templates/missing.json", "templates/missing.json: file not found in "},
+      // a float field given more than a float holds: an error, not an infinity
+      {"templates/huge_number.json",
+       "templates/huge_number.json: Root.children[0].Ball.components[0].(SphereCollider).radius: number out of range"},
   };
   size_t before = world.liveObjectCount();
   for (const Case& c : cases) {
@@ -88,6 +94,68 @@ TEST_F(ContentFixture, AFailingSceneLeavesNothingBehind) {
   // the template instanced on the way stays loaded (it is sound); nothing else is left
   world.templates().Clear();
   EXPECT_EQ(world.liveObjectCount(), before);
+}
+
+// A definition asset that names another of its kind.
+class ChainLink : public Asset {
+ public:
+  std::shared_ptr<const ChainLink> next;
+  template <class V> void VisitFields(V& v) { v("next", next); }
+};
+ENGINE_ASSET(ChainLink);
+
+// Nesting as deep as any reader allows still builds (the builder recurses once per level of
+// children); one level of JSON more is refused with the file and the place.
+TEST(ContentDepth, ChainsOfChildrenAndOfFilesBuildUpToTheirLimitsAndAreRefusedBeyond) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "cd-content-XXXXXX").string();
+  std::filesystem::path root = ::mkdtemp(pattern.data());
+  std::filesystem::create_directories(root / "templates");
+  auto chain = [](int levels) {
+    std::string j = "{\"name\": \"Leaf\"}";
+    for (int i = 0; i < levels; ++i) j = "{\"name\": \"N\", \"children\": [" + j + "]}";
+    return j;
+  };
+  // each level of children is two levels of JSON (the object and its list)
+  const int deepest = static_cast<int>((kMaxJsonDepth - 1) / 2);
+  std::ofstream(root / "templates/deep_ok.json") << chain(deepest);
+  std::ofstream(root / "templates/too_deep.json") << chain(deepest + 1);
+  // a chain of files, each an instance of the next: as deep a recursion, one file at a time
+  for (size_t i = 0; i <= kMaxFileNesting; ++i)
+    std::ofstream(root / ("templates/link" + std::to_string(i) + ".json"))
+        << (i == kMaxFileNesting ? std::string("{\"name\": \"End\"}")
+                                 : "{\"instance\": \"templates/link" + std::to_string(i + 1) + ".json\"}");
+  for (size_t i = 0; i <= kMaxFileNesting; ++i)
+    std::ofstream(root / ("asset" + std::to_string(i) + ".json"))
+        << (i == kMaxFileNesting ? std::string("{\"type\": \"ChainLink\"}")
+                                 : "{\"type\": \"ChainLink\", \"next\": {\"asset\": \"asset" + std::to_string(i + 1) + ".json\"}}");
+  {
+    Content content(root);
+    EXPECT_THROW(content.LoadAsset<ChainLink>("asset0.json"), AuthoringError);
+    EXPECT_NE(content.LoadAsset<ChainLink>("asset1.json"), nullptr);
+  }
+  {
+    World world{std::make_unique<HeadlessPlatform>(), std::make_shared<Content>(root)};
+    World::Scope scope{world};
+    GameObject* r = world.templates().Load("templates/deep_ok.json");
+    int depth = 0;
+    for (Transform* t = &r->transform(); t->childCount() > 0; t = t->GetChild(0)) ++depth;
+    EXPECT_EQ(depth, deepest);
+    try {
+      world.templates().Load("templates/too_deep.json");
+      ADD_FAILURE() << "loaded";
+    } catch (const AuthoringError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("templates/too_deep.json: line 1, column ", 0), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find("nested deeper than 256 levels"), std::string::npos) << e.what();
+    }
+    try {
+      world.templates().Load("templates/link0.json");
+      ADD_FAILURE() << "loaded";
+    } catch (const AuthoringError& e) {
+      EXPECT_NE(std::string(e.what()).find("more than 32 files deep"), std::string::npos) << e.what();
+    }
+    EXPECT_NE(world.templates().Load("templates/link1.json"), nullptr);  // one file shorter: built
+  }
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

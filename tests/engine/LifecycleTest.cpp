@@ -120,3 +120,61 @@ TEST_F(WorldFixture, AFailedCloneLeavesNothingBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reads the game time in a fixed step, in its trigger-like hook of the same step and in Update.
+struct Clock : public Component {
+  std::vector<double> fixed, update;
+  std::vector<float> fixedDelta;
+  void FixedUpdate() override {
+    fixed.push_back(world()->time().time);
+    fixedDelta.push_back(world()->time().deltaTime);
+  }
+  void Update() override { update.push_back(world()->time().time); }
+};
+ENGINE_COMPONENT(Clock);
+
+// Every read of game time within one frame gives the same value, fixed steps included: a pickup
+// stamped in a fixed step and checked in Update must not look a frame old.
+TEST_F(WorldFixture, FixedStepsReadTheTimeOfTheirFrame) {
+  world.time().fixedDeltaTime = 0.01f;
+  auto* c = world.CreateGameObject("Clock")->AddComponent<Clock>();
+  world.Step(0.02f);  // Start comes after this frame's fixed steps
+  c->fixed.clear();
+  c->fixedDelta.clear();
+  c->update.clear();
+  for (int frame = 0; frame < 3; ++frame) {
+    world.Step(0.02f);
+    ASSERT_EQ(c->fixed.size(), 2u) << frame;
+    ASSERT_EQ(c->update.size(), 1u);
+    EXPECT_EQ(c->fixed[0], c->update[0]);
+    EXPECT_EQ(c->fixed[1], c->update[0]);
+    EXPECT_FLOAT_EQ(c->fixedDelta[0], 0.01f) << "a fixed step's own duration";
+    c->fixed.clear();
+    c->fixedDelta.clear();
+    c->update.clear();
+  }
+  EXPECT_FLOAT_EQ(world.time().deltaTime, 0.02f);
+}
+
+// A handle kept past its world reads as none, even when a new world takes the old one's place
+// and an object takes the old target's slot.
+TEST(WorldHandles, AHandleThatOutlivesItsWorldReadsAsNone) {
+  Ref<GameObject> stale;
+  {
+    World first{std::make_unique<HeadlessPlatform>()};
+    World::Scope scope{first};
+    stale = first.CreateGameObject("Gone");
+    ASSERT_TRUE(stale);
+  }
+  EXPECT_FALSE(stale);
+  EXPECT_EQ(stale.get(), nullptr);
+  World second{std::make_unique<HeadlessPlatform>()};
+  World::Scope scope{second};
+  Ref<GameObject> fresh = second.CreateGameObject("Here");
+  EXPECT_FALSE(stale);
+  EXPECT_TRUE(fresh);
+}
+
+}  // namespace

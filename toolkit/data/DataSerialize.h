@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Serialize.h"
 #include "toolkit/data/PersitantDataUtils.h"
@@ -60,7 +61,9 @@ struct FieldTraits<T, std::enable_if_t<std::is_base_of_v<Nerak::Toolkit::Seriali
   }
 };
 
-// {"type": <category number>, "id": "text"}; an absent id is written and read as null.
+// {"type": <category number>, "id": "text"}; an absent id is written and read as null. Both
+// members are always written, so a key without one of them is not one this program wrote; a key
+// type may refuse more with a static KeyProblem(key) that names what is wrong ("" when nothing).
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_base_of_v<Nerak::Toolkit::Inventory::TUTypeStrIdBase, T>>> {
   using E = typename T::Enum;
@@ -69,6 +72,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_base_of_v<Nerak::Toolkit::Invento
 
   static void Read(T& d, const Json& j, ReadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected an item type {\"type\": number, \"id\": text}, found " + JsonKind(j));
+    if (!j.contains("type") || !j.contains("id")) ctx.Fail("an item type needs both \"type\" and \"id\"");
     for (auto it = j.begin(); it != j.end(); ++it) {
       ReadContext::Scope scope(ctx, it.key());
       if (it.key() == "type") {
@@ -83,6 +87,10 @@ struct FieldTraits<T, std::enable_if_t<std::is_base_of_v<Nerak::Toolkit::Invento
       } else if (ctx.strict) {
         ctx.Fail("unknown field \"" + it.key() + "\" of an item type (fields: type, id)");
       }
+    }
+    if constexpr (requires { T::KeyProblem(d); }) {
+      std::string problem = T::KeyProblem(d);
+      if (!problem.empty()) ctx.Fail(problem);
     }
   }
 
@@ -101,6 +109,27 @@ struct FieldTraits<T, std::enable_if_t<std::is_base_of_v<Nerak::Toolkit::Invento
 namespace Nerak::Toolkit {
 
 template <class T>
+bool PersitantDataUtils::Deserialize(const std::string& text, const std::string& fileName, std::optional<T>& obj,
+                                     std::string& error) {
+  obj.reset();
+  try {
+    engine::Json j = engine::ParseJsonText(text);
+    T value{};
+    engine::ReadContext ctx;
+    ctx.file = fileName;
+    ctx.strict = false;
+    engine::FromJson(value, j, ctx);
+    obj = std::move(value);
+    return true;
+  } catch (const engine::JsonTextError& e) {
+    error = fileName + ": " + e.what();
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  return false;
+}
+
+template <class T>
 bool PersitantDataUtils::LoadData(const std::string& subPath, std::optional<T>& obj, LoadStatus* status) {
   obj.reset();
   LoadStatus st = LoadStatus::Missing;
@@ -109,19 +138,12 @@ bool PersitantDataUtils::LoadData(const std::string& subPath, std::optional<T>& 
     if (status) *status = st;
     return false;
   }
-  try {
-    engine::Json j = engine::Json::parse(*text);
-    T value{};
-    engine::ReadContext ctx;
-    ctx.file = GetFullPersitantPath(subPath);
-    ctx.strict = false;
-    engine::FromJson(value, j, ctx);
-    obj = std::move(value);
+  std::string error;
+  if (Deserialize(*text, GetFullPersitantPath(subPath), obj, error)) {
     if (status) *status = LoadStatus::Loaded;
     return true;
-  } catch (const std::exception& e) {
-    engine::log::Error("{0}", e.what());
   }
+  engine::log::Error("{0}", error);
   st = KeepAside(subPath);
   if (status) *status = st;
   return false;

@@ -38,7 +38,7 @@ std::optional<std::string> PersitantDataUtils::ReadText(const std::string& subPa
   std::error_code ec;
   if (!fs::exists(path, ec)) return std::nullopt;
   std::string err;
-  auto text = engine::ReadFile(path, &err);
+  auto text = engine::ReadFile(path, &err, engine::kMaxDataFileBytes);
   if (!text) {
     engine::log::Error("{0}", err);
     LoadStatus st = KeepAside(subPath);
@@ -54,10 +54,13 @@ PersitantDataUtils::LoadStatus PersitantDataUtils::KeepAside(const std::string& 
   if (!fs::exists(path, ec)) return LoadStatus::Missing;
   fs::path aside = engine::KeepAside(path);
   if (aside.empty()) {
-    engine::log::Error(
-        "The save file {0} cannot be read and cannot be moved aside; it is left in place and will not be "
-        "overwritten until it can be moved",
-        path);
+    // nothing is saved while it stays: a failed save as far as the program's end is concerned
+    engine::World* w = engine::World::Current();
+    if (!w || w->Service<engine::UnsavedFiles>().Failed(path, "an unreadable file is in the way and cannot be moved aside"))
+      engine::log::Error(
+          "The save file {0} cannot be read and cannot be moved aside; it is left in place and will not be "
+          "overwritten until it can be moved",
+          path);
     return LoadStatus::LeftInPlace;
   }
   engine::log::Error("The save file {0} cannot be read; it was kept as {1} and initial data replace it", path,
@@ -67,11 +70,16 @@ PersitantDataUtils::LoadStatus PersitantDataUtils::KeepAside(const std::string& 
 
 bool PersitantDataUtils::WriteText(const std::string& subPath, const std::string& text) {
   if (!CheckSubPath(subPath)) return false;
+  std::string path = GetFullPersitantPath(subPath);
+  engine::World* w = engine::World::Current();
   std::string err;
-  if (!engine::WriteFileAtomic(GetFullPersitantPath(subPath), text, &err)) {
-    engine::log::Error("{0}", err);
+  if (!engine::WriteFileAtomic(path, text, &err)) {
+    // logged once per fault rather than at every save; the program reports it when it ends
+    bool first = !w || w->Service<engine::UnsavedFiles>().Failed(path, err);
+    if (first) engine::log::Error("{0}; the data stay in memory and every save tries again", err);
     return false;
   }
+  if (w && w->Service<engine::UnsavedFiles>().Saved(path)) engine::log::Info("{0} is saved again", path);
   return true;
 }
 

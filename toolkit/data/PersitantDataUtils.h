@@ -24,6 +24,11 @@ class PersitantDataUtils {
   // initial data afterwards never destroys the player's only copy.
   template <class T>
   static bool LoadData(const std::string& subPath, std::optional<T>& obj, LoadStatus* status = nullptr);
+  // The record a save-file text holds (unknown members ignored, missing ones left at their
+  // defaults); false with the reason when the text is not such a record. No file is touched.
+  template <class T>
+  static bool Deserialize(const std::string& text, const std::string& fileName, std::optional<T>& obj,
+                          std::string& error);
   // Serializes to compact JSON and replaces the file atomically; a failure is logged.
   template <class T>
   static void SaveData(const std::string& subPath, const T& obj);

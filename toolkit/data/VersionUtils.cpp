@@ -1,4 +1,4 @@
-// Loading the version record and laying the build's stamp over it.
+// Loading the version record and adding the build's branch and commit to it.
 #include "toolkit/data/VersionUtils.h"
 
 #include "engine/Content.h"
@@ -22,9 +22,6 @@ bool VersionUtils::RegisterBuildStamp(BuildStamp stamp) {
 const std::optional<BuildStamp>& VersionUtils::RegisteredBuildStamp() { return StampSlot(); }
 
 void VersionUtils::ApplyBuildStamp(VersionData& data, const BuildStamp& stamp) {
-  data.VersionMajor = stamp.versionMajor;
-  data.VersionMinor = stamp.versionMinor;
-  data.VersionBuild = stamp.versionBuild;
   if (!stamp.branch.empty()) data.Branch = stamp.branch;
   if (!stamp.commitId.empty()) data.CommitId = stamp.commitId;
 }

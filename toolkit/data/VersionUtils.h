@@ -1,5 +1,5 @@
-// Access to the version record of the built-in resources, with the build's own stamp (version
-// numbers, branch and commit from the build system) laid over what the resource holds.
+// Access to the version record of the built-in resources, with the build's own stamp (the branch
+// and commit it was built from) beside the version numbers the record holds as authored.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -11,10 +11,8 @@
 namespace Nerak::Toolkit {
 
 // What the build system knows of the build; registered by the game while the program starts.
+// The version numbers are the record's: releases are numbered by whoever authors it.
 struct BuildStamp {
-  int32_t versionMajor = 0;
-  int32_t versionMinor = 1;
-  int32_t versionBuild = 1;
   std::string branch;
   std::string commitId;
 };
@@ -34,7 +32,8 @@ class VersionUtils {
   // read-only afterwards. Returns true so that it can initialise a constant.
   static bool RegisterBuildStamp(BuildStamp stamp);
   static const std::optional<BuildStamp>& RegisteredBuildStamp();
-  // The stamp's fields over the record's (empty branch or commit leave the record's).
+  // The stamp's branch and commit over the record's (empty ones leave the record's); the
+  // record's version numbers stay as authored.
   static void ApplyBuildStamp(VersionData& data, const BuildStamp& stamp);
 };
 

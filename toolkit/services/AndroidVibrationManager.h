@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "engine/Platform.h"
+#include "toolkit/services/AndroidBridge.h"
 
 class AndroidVibrationManager {
  public:
   // The engine's Android player class, whose static currentActivity is the running activity.
-  static constexpr const char* kPlayerClass = "engine.android.Player";
+  static constexpr const char* kPlayerClass = Nerak::Toolkit::Android::kPlayerClass;
   static constexpr const char* kVibrationEffectClass = "android.os.VibrationEffect";
   static constexpr const char* kBuildVersionClass = "android.os.Build$VERSION";
   // The first SDK level with the effect interface.

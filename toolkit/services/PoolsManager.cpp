@@ -27,11 +27,14 @@ struct ListenerTypes {
   }
 };
 
+// The object itself whatever its state (the pool deactivates it before a release and may hand it
+// out inactive), and the descendants that are active on their own flag: a part switched off by
+// its author is not searched, a part hidden only because the pooled object is parked is.
 void CollectListeners(engine::GameObject& go, ListenerTypes& types, std::vector<engine::Ref<engine::Component>>& out) {
-  if (!go.activeInHierarchy()) return;
   for (const auto& c : go.components())
     if (types.IsListener(*c)) out.emplace_back(c.get());
-  for (engine::Transform* child : go.transform().children()) CollectListeners(child->gameObject(), types, out);
+  for (engine::Transform* child : go.transform().children())
+    if (child->gameObject().activeSelf()) CollectListeners(child->gameObject(), types, out);
 }
 
 // Listeners as handles: a listener's reaction may destroy others of the same walk.

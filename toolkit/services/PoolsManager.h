@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Range.h"
 #include "engine/Routine.h"
 #include "engine/World.h"
 #include "toolkit/services/UniqueInstance.h"
@@ -32,7 +33,8 @@ class PooledObject : public engine::Component {
   int32_t PoolId() const { return poolId; }
   bool Used() const { return used; }
 
-  // Listeners are those on the object and its active descendants (none while the object is inactive).
+  // Listeners are those on the object and on its descendants whose own active flag is set, heard
+  // whether the object itself is active or not (a release deactivates it first).
   void Use();
   void Release();
   void AddToPool(int32_t id) { poolId = id; }
@@ -48,11 +50,13 @@ class PooledObject : public engine::Component {
 };
 
 struct PreloadTemplate {
+  // clones made at start-up, each a whole template: an authoring limit far above any real pool
+  static constexpr int32_t kMaxPreloadCount = 10000;
   engine::Ref<PooledObject> template_;
   int32_t preloadCount = 0;
   template <class V> void VisitFields(V& v) {
     v("template", template_);
-    v("preloadCount", preloadCount);
+    v("preloadCount", preloadCount, engine::Range{0, kMaxPreloadCount});
   }
 };
 

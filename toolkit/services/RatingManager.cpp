@@ -2,6 +2,7 @@
 #include "toolkit/services/RatingManager.h"
 
 #include <cctype>
+#include <string>
 
 #include "engine/Serialize.h"
 
@@ -14,14 +15,13 @@ bool RatingManager::IsOpenableUrl(const std::string& url) {
     if (u <= 0x20 || u == 0x7f) return false;
     lower.push_back(static_cast<char>(std::tolower(u)));
   }
-  size_t hostStart;
-  if (lower.rfind("https://", 0) == 0)
-    hostStart = 8;
-  else if (lower.rfind("http://", 0) == 0)
-    hostStart = 7;
-  else
-    return false;
-  return hostStart < lower.size() && lower[hostStart] != '/';
+  // web pages and the two stores' own links; never a file, a script or a command
+  static const char* const kSchemes[] = {"https://", "http://", "market://", "itms-apps://"};
+  for (const char* scheme : kSchemes) {
+    size_t n = std::char_traits<char>::length(scheme);
+    if (lower.compare(0, n, scheme) == 0) return n < lower.size() && lower[n] != '/';
+  }
+  return false;
 }
 
 bool RatingManager::OpenRating() {
@@ -38,7 +38,9 @@ bool RatingManager::OpenRating() {
     return false;
   }
   if (!IsOpenableUrl(found->ratingUrl)) {
-    engine::log::Error("OpenRating refused the address \"{0}\": only http and https addresses are opened", found->ratingUrl);
+    engine::log::Error(
+        "OpenRating refused the address \"{0}\": only http, https, market and itms-apps addresses are opened",
+        found->ratingUrl);
     return false;
   }
   platform.OpenURL(found->ratingUrl);

@@ -29,13 +29,14 @@ class RatingManager : public UniqueInstance<RatingManager> {
  public:
   std::shared_ptr<const RatingConf> conf;
 
-  // Opens the page configured for the platform the game runs on. Only http and https addresses are
+  // Opens the page configured for the platform the game runs on. Only web and store addresses are
   // handed to the system's URL handler (as one argument, never through a shell); any other
   // configured address is refused with an error.
   bool OpenRating();
   static void TryOpenRating();
 
-  // Whether an address may be opened: an http or https scheme, a host, no white space or control characters.
+  // Whether an address may be opened: an http, https, market or itms-apps scheme, something after
+  // it that is not a path, and no white space or control characters.
   static bool IsOpenableUrl(const std::string& url);
 
   template <class V> void VisitFields(V& v) { v("conf", conf); }

@@ -12,10 +12,10 @@ SFXInstance* SFX::Play(engine::Transform* parent) const {
   // a custom template without a source gets no clip and no start; it removes itself next frame
   engine::AudioSource* source = instance->audioSource.get();
   if (source) {
-    if (clip) source->clip = clip;
+    if (clip) source->SetClip(clip);
     if (group) source->outputAudioMixerGroup = group;
   }
-  instance->gameObject().name = source && source->clip ? "SFX_" + source->clip->name() : "SFX_noclip";
+  instance->gameObject().name = source && source->clip() ? "SFX_" + source->clip()->name() : "SFX_noclip";
   if (source) source->Play();
   return instance;
 }

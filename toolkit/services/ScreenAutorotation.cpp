@@ -3,6 +3,7 @@
 
 #include "engine/Serialize.h"
 #include "engine/World.h"
+#include "toolkit/services/AndroidBridge.h"
 
 namespace Nerak::Toolkit {
 
@@ -23,12 +24,12 @@ bool ScreenAutorotation::DeviceAutoRotationIsOn() {
   engine::Platform& p = world()->platform();
   if (p.runtimePlatform() != engine::RuntimePlatform::Android) return false;
   // the running activity's content resolver, asked for the system setting
-  engine::PlatformValue v = p.Call(engine::PlatformCall{
-      "android", "android.provider.Settings$System", "getInt",
-      {std::string("currentActivity.getContentResolver"), std::string("accelerometer_rotation")}});
-  if (auto* i = std::get_if<int32_t>(&v)) return *i == 1;
-  if (auto* l = std::get_if<int64_t>(&v)) return *l == 1;
-  return false;
+  std::string activity =
+      Android::Handle(Android::Call(Android::kPlayerClass, "getStatic", {std::string("currentActivity")}), "@currentActivity");
+  std::string resolver = Android::Handle(Android::Call(activity, "getContentResolver"), "@contentResolver");
+  engine::PlatformValue v =
+      Android::Call("android.provider.Settings$System", "getInt", {resolver, std::string("accelerometer_rotation")});
+  return Android::AsInt(v) == 1;
 }
 
 ENGINE_COMPONENT(ScreenAutorotation);

@@ -10,7 +10,8 @@
 
 namespace Nerak::Toolkit {
 
-// Qualified C++ name of a type ("Nerak::Toolkit::Pooling::PoolsManager").
+// Full name of a type as the game's log writes it, namespaces joined by dots
+// ("Nerak.Toolkit.Pooling.PoolsManager").
 std::string FullTypeName(const std::type_info& type);
 
 template <class T>
@@ -29,18 +30,18 @@ class UniqueInstance : public engine::Component {
   virtual void OnDestroyInstance() {}
 
   void Awake() final {
-    T*& slot = world()->template Singleton<T>();
-    if (slot)
+    engine::World* w = world();
+    if (w->template Singleton<T>())
       engine::log::WarningWith(&gameObject(), "There is more than one instance of type " + FullTypeName(typeid(T)));
     else
-      slot = static_cast<T*>(this);
+      w->SetSingleton<T>(static_cast<T*>(this));
     AwakeInstance();
   }
 
   void OnDestroy() final {
     OnDestroyInstance();
-    T*& slot = world()->template Singleton<T>();
-    if (slot == static_cast<T*>(this)) slot = nullptr;
+    engine::World* w = world();
+    if (w->template Singleton<T>() == static_cast<T*>(this)) w->SetSingleton<T>(nullptr);
   }
 };
 

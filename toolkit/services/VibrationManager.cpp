@@ -25,9 +25,8 @@ void VibrationManager::Vibrate(VibrationType type) {
     if (s.LogEnabled) engine::log::Info("Vibration disabled");
     return;
   }
-  // game time as the host reports it: the fixed step's own time inside a fixed step
-  const engine::Time& t = world.time();
-  float now = static_cast<float>(t.inFixedStep ? t.fixedTime : t.time);
+  // the frame's game time, the same inside a fixed step as anywhere else in the frame
+  float now = static_cast<float>(world.time().time);
   float dt = now - s.lastVibrationFrameTime;
   if (dt < s.MinDelay && static_cast<int32_t>(s.lastVibrationType) >= static_cast<int32_t>(type)) {
     if (s.LogEnabled)

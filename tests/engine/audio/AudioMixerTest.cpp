@@ -30,7 +30,7 @@ struct MixFixture : ::testing::Test {
 
   AudioSource* Source(const char* group, float value = 0.5f, float seconds = 10.f) {
     auto* s = world.CreateGameObject(group)->AddComponent<AudioSource>();
-    s->clip = Dc(value, seconds);
+    s->SetClip(Dc(value, seconds));
     s->outputAudioMixerGroup = mixer->FindGroup(group);
     s->loop = true;
     s->Play();
@@ -103,7 +103,7 @@ TEST_F(MixFixture, PlayingEndsWhenTheClipHasPlayedThroughAtItsPitch) {
   } cases[] = {{1.f, 44100, 30}, {2.f, 44100, 15}, {0.5f, 44100, 60}, {1.f, 22050, 30}, {-1.f, 44100, 30}};
   for (auto& c : cases) {
     auto* s = world.CreateGameObject("S")->AddComponent<AudioSource>();
-    s->clip = Dc(0.1f, 0.5f, c.rate);
+    s->SetClip(Dc(0.1f, 0.5f, c.rate));
     s->pitch = c.pitch;
     s->Play();
     world.RunFrames(c.frames - 1);
@@ -113,6 +113,30 @@ TEST_F(MixFixture, PlayingEndsWhenTheClipHasPlayedThroughAtItsPitch) {
     world.Destroy(&s->gameObject());
     world.Step();
   }
+}
+
+// Swapping the clip of a playing source: the play position belonged to the old clip and lies far
+// past the end of the new, short one. The swap stops the source; played again, it starts at the
+// new clip's beginning and ends with it.
+TEST_F(MixFixture, AClipSwappedWhilePlayingStartsAgainFromItsBeginning) {
+  AudioSource* s = Source("SFX", 0.5f, 10.f);
+  s->loop = false;
+  world.RunSeconds(5.f);
+  ASSERT_TRUE(s->isPlaying());
+  ASSERT_GT(s->time(), 4.f);
+  s->SetClip(Dc(0.25f, 0.1f));
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(s->time(), 0.f);
+  s->Play();
+  world.Step();
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_NEAR(Peak("SFX"), 0.25f, 1e-6f);
+  world.RunSeconds(0.2f);
+  EXPECT_FALSE(s->isPlaying());
+  // the same clip again changes nothing
+  s->Play();
+  s->SetClip(s->clip());
+  EXPECT_TRUE(s->isPlaying());
 }
 
 TEST_F(MixFixture, GroupsMustFormATreeUnderTheMaster) {

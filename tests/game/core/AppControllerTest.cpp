@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "CoreControllerFixture.h"
 #include "engine/Audio.h"
@@ -219,6 +220,28 @@ TEST_F(AppFixture, AWonAndALostLevelAreReportedInOrder) {
                            "publisher:sdk.GameFinished(false, 35, \"level_2\")",
                            "analytics:sdk.ProgressionEvent(\"Fail\", \"game\", 35)",
                        }));
+}
+
+// A save at the 64-bit edge: the last level index stays the last (no wrap to a negative level),
+// its report names the level exactly, and coins keep the inventory's documented wrap.
+TEST_F(AppFixture, TheLastLevelIndexNeverWraps) {
+  constexpr int64_t kLast = std::numeric_limits<int64_t>::max();
+  auto* analytics = world.CreateGameObject("Analytics")->AddComponent<AnalyticsController>();
+  analytics->app = app;
+  saved->SavedData().inventory.SetCount(SavedDataTUType::LEVEL_IDX, kLast);
+  saved->SavedData().inventory.SetCount(SavedDataTUType::CURRENCY, kLast);
+  world.Step();
+  EXPECT_EQ(core->CurrentLevelIdx, kLast);
+  platform.ClearCalls();
+  app->Go();
+  Win(10);
+  EXPECT_EQ(app->GetPlayerLevel(), kLast);
+  app->DebugNextLevel();
+  EXPECT_EQ(app->GetPlayerLevel(), kLast);
+  EXPECT_EQ(core->CurrentLevelIdx, kLast);
+  EXPECT_EQ(engine::ToString(platform.CallsOn("publisher").front()), "publisher:sdk.GameStarted(\"level_9223372036854775808\")");
+  core->WinCurrenciesRaw(1);
+  EXPECT_EQ(app->GetCurrencies(), std::numeric_limits<int64_t>::min());
 }
 
 // Development shortcuts without a game: only the saved level shows what ran.

@@ -394,6 +394,16 @@ TEST_F(Game, LevelWithoutPickupsRevealsAHintOnEveryPickup) {
   EXPECT_TRUE(core->isMaxHint());
 }
 
+// Only a divisor of zero means "every pickup"; a negative one (a negative percentage) never
+// fills the gauge.
+TEST_F(Game, ANegativePickupsPerHintRevealsNothing) {
+  core->Warmup(0);
+  core->ratioPerfectScore = -0.75f;
+  for (int i = 1; i <= 6; ++i) core->DidGetClue(nullptr);
+  EXPECT_EQ(core->hintCount, 0);
+  EXPECT_LT(core->nextHintRatio(), 1.f);
+}
+
 TEST_F(Game, SectionEndingAndTransitionFollowTheirDurations) {
   core->Warmup(0);
   core->Go();

@@ -4,10 +4,13 @@
 
 #include "engine/Content.h"
 #include "engine/HeadlessPlatform.h"
+#include "engine/Serialize.h"
 #include "engine/World.h"
 #include "game/core/CoreBehaviour.h"
 #include "game/core/GameDefs.h"
 #include "game/suspects/ClueDef.h"
+#include "game/track/Chaikin.h"
+#include "toolkit/services/PoolsManager.h"
 
 namespace {
 
@@ -22,6 +25,38 @@ std::shared_ptr<CoreDef> CoreWithLevels(std::vector<int32_t> counts) {
   auto def = std::make_shared<CoreDef>();
   def->SetProgression(prog);
   return def;
+}
+
+template <class T>
+std::string ReadError(const std::string& text) {
+  T record{};
+  engine::ReadContext ctx;
+  ctx.file = "defs/x.json";
+  try {
+    engine::FromJson(record, engine::Json::parse(text), ctx);
+  } catch (const engine::AuthoringError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// Counts that drive loops and allocations: their limit is accepted, one beyond it is an error
+// naming the field, as the checker and every loader see it.
+TEST(GameDefs, AuthoredCountsHaveLimits) {
+  using Preload = Nerak::Toolkit::Pooling::PreloadTemplate;
+  EXPECT_EQ(ReadError<LevelDef>(R"({"sectionCount": 500, "suspectsCount": 64})"), "");
+  EXPECT_EQ(ReadError<LevelDef>(R"({"sectionCount": 501})"),
+            "defs/x.json: sectionCount: 501 is out of bounds; it must be from 0 to 500");
+  EXPECT_EQ(ReadError<LevelDef>(R"({"sectionCount": -1})"),
+            "defs/x.json: sectionCount: -1 is out of bounds; it must be from 0 to 500");
+  EXPECT_EQ(ReadError<LevelDef>(R"({"suspectsCount": 64.5})"),
+            "defs/x.json: suspectsCount: 64.5 is out of bounds; it must be from 0 to 64");
+  EXPECT_EQ(ReadError<Chaikin::Def>(R"({"iterations": 10})"), "");
+  EXPECT_EQ(ReadError<Chaikin::Def>(R"({"iterations": 11})"),
+            "defs/x.json: iterations: 11 is out of bounds; it must be from 0 to 10");
+  EXPECT_EQ(ReadError<Preload>(R"({"preloadCount": 10000})"), "");
+  EXPECT_EQ(ReadError<Preload>(R"({"preloadCount": 10001})"),
+            "defs/x.json: preloadCount: 10001 is out of bounds; it must be from 0 to 10000");
 }
 
 TEST(GameDefs, AbsentFieldsTakeTheirDefaults) {

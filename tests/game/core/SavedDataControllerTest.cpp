@@ -2,8 +2,11 @@
 // write loses the player's previous progress.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 
 #include "engine/Files.h"
 #include "engine/HeadlessPlatform.h"
@@ -98,10 +101,22 @@ TEST_F(SaveFixture, UnreadableFilesAreKeptAsideBeforeInitialData) {
        "serializable."},
       {"a repeated key", R"({"inventory":{"keys":[{"type":0,"id":""},{"type":0,"id":""}],"values":[1,2]}})",
        "already in the dictionary"},
-      {"torn mid-write", torn, "parse error"},
+      {"torn mid-write", torn, "line 1, column 40: malformed JSON"},
       {"not an object", "[]", "expected an object"},
       {"a count that is not a number", R"({"inventory":{"keys":[{"type":0,"id":""}],"values":["x"]}})",
        "expected a whole number"},
+      // what would otherwise change the player's progress without a word
+      {"a second inventory", R"({"inventory":{"keys":[{"type":11,"id":""}],"values":[5]},"inventory":{"keys":[],"values":[]}})",
+       "line 1, column 58: the member \"inventory\" appears twice in one object"},
+      {"an item type beyond 32 bits", R"({"inventory":{"keys":[{"type":4294967307,"id":""}],"values":[5]}})",
+       "number out of range"},
+      {"a level key with a null id", R"({"inventory":{"keys":[{"type":11,"id":null}],"values":[5]}})",
+       "the category 11 holds one item"},
+      {"a level key without an id", R"({"inventory":{"keys":[{"type":11}],"values":[5]}})",
+       "needs both \"type\" and \"id\""},
+      // a reader that recursed down this nest would run out of stack at every start
+      {"nested too deep, then a member", "{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + ",\"audioEnabled\":true}",
+       "line 1, column 261: nested deeper than 256 levels"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -123,6 +138,66 @@ TEST_F(SaveFixture, UnreadableFilesAreKeptAsideBeforeInitialData) {
   }
 }
 
+// What stands in the save file's place but is no file: never waited on, never read without end,
+// kept aside like any unreadable file.
+TEST_F(SaveFixture, SpecialFilesAreUnreadableAndKeptAside) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"a pipe with no writer", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "is not a regular file"},
+      {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", file); }, "is not a regular file"},
+      {"a folder", [&] { fs::create_directory(file); }, "is not a regular file"},
+      {"a file far larger than a save", [&] { std::ofstream(file) << ""; fs::resize_file(file, engine::kMaxDataFileBytes + 1); },
+       "is larger than"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    for (auto& p : AsideFiles()) fs::remove_all(p);
+    fs::remove(file);
+    k.make();
+    engine::LogCapture cap;
+    auto* c = NewController();
+    EXPECT_EQ(c->SavedData().inventory.Count(), 0u);
+    EXPECT_EQ(Text(), kFirstStart);
+    EXPECT_EQ(AsideFiles().size(), 1u);
+    auto errors = cap.Messages(LogLevel::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find(k.logged), std::string::npos) << errors[0];
+    world.DestroyImmediate(&c->gameObject());
+  }
+}
+
+// An unreadable file that cannot be moved aside (here: its aside name would be too long) is the
+// player's only copy: no save goes over it, and the program knows its data are unsaved.
+TEST_F(SaveFixture, AnUnreadableFileThatCannotBeMovedIsNeverOverwritten) {
+  const std::string name = std::string(245, 's') + ".json";
+  const fs::path path = folder / name;
+  ASSERT_TRUE(engine::WriteFileAtomic(path, "{\"inventory\":"));
+  engine::LogCapture cap;
+  auto* c = world.CreateGameObject("Saved")->AddComponent<SavedDataController>();
+  c->SetDataPath(name);
+  c->SavedData().inventory.AddReward(SavedDataTUType::CURRENCY, 10);
+  c->SaveData();
+  c->SaveData();
+  EXPECT_EQ(engine::ReadFile(path).value_or(""), "{\"inventory\":");
+  auto errors = cap.Messages(LogLevel::Error);
+  EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                          [](const std::string& e) { return e.find("cannot be read and cannot be moved aside") != e.npos; }),
+            1)
+      << "said once, not at every save";
+  auto unsaved = engine::UnsavedFiles::Of(world);
+  ASSERT_EQ(unsaved.size(), 1u);
+  EXPECT_EQ(unsaved[0].path, path.string());
+  // once the file is out of the way, the next save writes the data kept in memory
+  fs::remove(path);
+  c->SaveData();
+  EXPECT_NE(engine::ReadFile(path).value_or("").find("\"values\":[10]"), std::string::npos);
+  EXPECT_TRUE(engine::UnsavedFiles::Of(world).empty());
+}
+
 TEST_F(SaveFixture, AFailedOrInterruptedWriteLeavesThePreviousFile) {
   WriteRaw(kLevel4Coins250);
   // a crash during an earlier save left its half-written temporary file behind
@@ -140,10 +215,15 @@ TEST_F(SaveFixture, AFailedOrInterruptedWriteLeavesThePreviousFile) {
   EXPECT_EQ(Text(), kLevel4Coins250);
   EXPECT_EQ(c->SavedData().inventory.GetCount(SavedDataTUType::LEVEL_IDX), 5);  // kept in memory
 
+  EXPECT_EQ(engine::UnsavedFiles::Of(world).size(), 1u);
+  c->SaveData();
+  EXPECT_EQ(cap.Messages(LogLevel::Error).size(), 1u) << "a failure that lasts is logged once";
+
   // the next save tries again
   fs::remove(folder / "save.json.tmp");
   c->SaveData();
   EXPECT_NE(Text().find("\"values\":[5,250]"), std::string::npos) << Text();
+  EXPECT_TRUE(engine::UnsavedFiles::Of(world).empty());
 }
 
 TEST_F(SaveFixture, ResetDataRaisesTheEventOnceAndLeavesAFirstStartFile) {

@@ -66,11 +66,15 @@ TEST_F(MovingPlatforms, OneRunEndsAtItsEndPoseWhenTheStepsDoNotAddUp) {
   world.time().fixedDeltaTime = dt;
   auto* once = Platform(false, true);
   auto* there = Platform(true, true);
-  once->gameObject().SetActive(true);
-  there->gameObject().SetActive(true);
+  // rotation cycles of 0.05 s: the third step of 0.02 s would overshoot by half a step
+  auto* turnOnce = Platform(false, true, 0.f, 0.05f);
+  auto* turnThere = Platform(true, true, 0.f, 0.05f);
+  for (auto* p : {once, there, turnOnce, turnThere}) p->gameObject().SetActive(true);
   Steps(200);
   EXPECT_FLOAT_EQ(Z(once), 10.f);
   EXPECT_FLOAT_EQ(Z(there), 0.f);
+  EXPECT_NEAR(Yaw(turnOnce), 90.f, 1e-3f);
+  EXPECT_NEAR(Yaw(turnThere), 0.f, 1e-3f);
 }
 
 TEST_F(MovingPlatforms, PingPongPublishesTheOutwardAndReturnDirections) {

@@ -68,6 +68,7 @@ TEST(VersionDataTest, LoadedFromResourcesWithTheBuildStampOrNoneWhenMissing) {
     expected.Branch = "content-branch";
     expected.CommitId = "content-commit";
     if (const auto& stamp = VersionUtils::RegisteredBuildStamp()) VersionUtils::ApplyBuildStamp(expected, *stamp);
+    EXPECT_EQ(v->GetVersionLongName(), "9.8.7");  // as authored, whatever the build
     EXPECT_EQ(v->GetVersionLongName(), expected.GetVersionLongName());
     EXPECT_EQ(v->GetSourceVersion(), expected.GetSourceVersion());
     EXPECT_NE(v.get(), VersionUtils::GetVersionData().get());  // a fresh record on every call
@@ -83,12 +84,16 @@ TEST(VersionDataTest, LoadedFromResourcesWithTheBuildStampOrNoneWhenMissing) {
   EXPECT_EQ(VersionUtils::GetVersionData(), nullptr);
 }
 
-TEST(VersionDataTest, StampReplacesNumbersBranchAndCommit) {
+TEST(VersionDataTest, StampAddsBranchAndCommitBesideTheAuthoredNumbers) {
   VersionData v;
+  v.VersionMajor = 3;
+  v.VersionMinor = 4;
+  v.VersionBuild = 56;
   v.CloudBuildNumber = 5;
-  VersionUtils::ApplyBuildStamp(v, BuildStamp{1, 2, 300, "main", "deadbee"});
-  EXPECT_EQ(v.GetFullDebugVersion(), "1.2.300-5-main-deadbee");
-  VersionUtils::ApplyBuildStamp(v, BuildStamp{1, 2, 301, "", ""});  // unknown to git: kept
+  VersionUtils::ApplyBuildStamp(v, BuildStamp{"main", "deadbee"});
+  EXPECT_EQ(v.GetFullDebugVersion(), "3.4.56-5-main-deadbee");
+  EXPECT_EQ(v.GetVersionCode(), 3004056);
+  VersionUtils::ApplyBuildStamp(v, BuildStamp{"", ""});  // unknown to git: kept
   EXPECT_EQ(v.GetSourceVersion(), "main-deadbee");
 }
 

@@ -110,8 +110,8 @@ TEST_F(BridgeFixture, WhatThePublisherSdkLacksIsAnsweredWithFixedResults) {
   EXPECT_EQ(applies, std::vector<bool>{false});
   b->ShowGDPRSettings();
   EXPECT_EQ(cap.Messages(LogLevel::Error),
-            (std::vector<std::string>{"Nerak::PelloqAdapter : ShowRewardedVideo is not supported",
-                                      "Nerak::PelloqAdapter : Trying to show GDPR settings is not supported."}));
+            (std::vector<std::string>{"Nerak.PelloqAdapter : ShowRewardedVideo is not supported",
+                                      "Nerak.PelloqAdapter : Trying to show GDPR settings is not supported."}));
 
   EXPECT_FALSE(b->IsRewardedVideoAvailable());
   EXPECT_EQ(features->GetCachedValue("Ads_Rewarded"), true);  // the switch was still asked, and cached
@@ -141,7 +141,7 @@ TEST_F(BridgeFixture, ASecondBridgeWarnsKeepsTheFirstAndSetsTheProviderUpAgain) 
   engine::LogCapture cap;
   MetaVantu* second = AddBridge("Bridge2");
   EXPECT_EQ(cap.Messages(LogLevel::Warning),
-            std::vector<std::string>{"There is more than one instance of type Nerak::MetaVantu"});
+            std::vector<std::string>{"There is more than one instance of type Nerak.MetaVantu"});
   EXPECT_EQ(MetaVantu::Instance(), first);
   ASSERT_TRUE(second->source);
   EXPECT_FALSE(cohorts->currentCohort.has_value());  // Setup ran again

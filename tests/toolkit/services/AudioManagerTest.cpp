@@ -30,7 +30,7 @@ struct AudioManagerFixture : ::testing::Test {
     PcmData pcm;
     pcm.samples.assign(44100, 0.5f);
     auto* s = world.CreateGameObject(name)->AddComponent<AudioSource>();
-    s->clip = AudioClip::Create(name, std::move(pcm));
+    s->SetClip(AudioClip::Create(name, std::move(pcm)));
     s->loop = true;
     s->playOnAwake = false;
     s->outputAudioMixerGroup = mixer->FindGroup(group);

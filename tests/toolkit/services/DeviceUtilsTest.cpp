@@ -69,7 +69,7 @@ TEST_F(DeviceUtils, ComponentLookupsFillEmptySlotsOnly) {
   EXPECT_EQ(preset, cam);
 }
 
-TEST_F(DeviceUtils, RatingOpensTheConfiguredHttpPageOfThisPlatformOnly) {
+TEST_F(DeviceUtils, RatingOpensTheConfiguredWebOrStorePageOfThisPlatformOnly) {
   engine::LogCapture cap;
   RatingManager::TryOpenRating();
   EXPECT_TRUE(cap.Contains("TryOpenRating but there is not RatingManager instance in the scene."));
@@ -82,13 +82,21 @@ TEST_F(DeviceUtils, RatingOpensTheConfiguredHttpPageOfThisPlatformOnly) {
   RatingManager::TryOpenRating();
   EXPECT_EQ(platform->openedUrls(), (std::vector<std::string>{"https://play.example/details?id=game"}));
 
-  for (const char* bad : {"market://details?id=game", "file:///etc/passwd", "https://a b", "javascript:x", "https://", "\"https://x\"; rm -rf ~"}) {
+  // the stores' own links open too
+  for (const char* store : {"market://details?id=game", "itms-apps://apps.example/app/id123"}) {
+    conf->platformsConf[1].ratingUrl = store;
+    EXPECT_TRUE(m->OpenRating()) << store;
+    EXPECT_EQ(platform->openedUrls().back(), store);
+  }
+  size_t opened = platform->openedUrls().size();
+  for (const char* bad : {"file:///etc/passwd", "https://a b", "javascript:x", "https://", "market://", "itms-apps:///x",
+                          "market:details", "\"https://x\"; rm -rf ~", "intent://x#Intent;end"}) {
     cap.Clear();
     conf->platformsConf[1].ratingUrl = bad;
     EXPECT_FALSE(m->OpenRating()) << bad;
     EXPECT_EQ(cap.Messages(engine::LogLevel::Error).size(), 1u) << bad;
   }
-  EXPECT_EQ(platform->openedUrls().size(), 1u);
+  EXPECT_EQ(platform->openedUrls().size(), opened);
   EXPECT_TRUE(RatingManager::IsOpenableUrl("HTTP://Example.com/x"));
 
   conf->platformsConf.pop_back();
@@ -99,12 +107,21 @@ TEST_F(DeviceUtils, RatingOpensTheConfiguredHttpPageOfThisPlatformOnly) {
 
 TEST_F(DeviceUtils, AutoRotationFollowsTheAndroidSettingWhenFocusComesBack) {
   int setting = 1;
+  // the bridge answers objects by handle: the activity, then its content resolver
   platform->responder = [&](const engine::PlatformCall& c) -> engine::PlatformValue {
-    if (c.channel == "android" && c.name == "getInt") return setting;
+    if (c.channel != "android") return std::monostate{};
+    if (c.name == "getStatic") return std::string("activity#1");
+    if (c.target == "activity#1" && c.name == "getContentResolver") return std::string("resolver#7");
+    if (c.name == "getInt" && !c.args.empty() && c.args[0] == engine::PlatformValue(std::string("resolver#7")))
+      return setting;
     return std::monostate{};
   };
   auto* r = world->CreateGameObject("Rotation")->AddComponent<ScreenAutorotation>();
   EXPECT_TRUE(r->DeviceAutoRotationIsOn());
+  auto android = platform->CallsOn("android");
+  ASSERT_EQ(android.size(), 3u);
+  EXPECT_EQ(engine::ToString(android[2]),
+            "android:android.provider.Settings$System.getInt(\"resolver#7\", \"accelerometer_rotation\")");
   platform->ClearCalls();
   world->SetApplicationFocus(false);
   EXPECT_TRUE(platform->calls().empty());

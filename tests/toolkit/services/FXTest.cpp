@@ -8,6 +8,8 @@
 #include "engine/World.h"
 #include "toolkit/services/FX.h"
 #include "toolkit/services/FXCamAnimator.h"
+#include "toolkit/services/DelayedDestroy.h"
+#include "toolkit/services/PoolsManager.h"
 
 using namespace engine;
 using Nerak::Toolkit::FX;
@@ -83,6 +85,31 @@ TEST_F(FXFixture, NothingGivenAndNoDefaultPointClonesAtTheRootInPlace) {
   EXPECT_EQ(clone->transform().position(), Vector3(0.f));
   EXPECT_FALSE(camAnim->IsTriggerSet("Shake"));
   FX::TryPlayInstance(nullptr, nullptr, nullptr);  // nothing to play: nothing happens
+}
+
+// An effect that releases itself after a delay, played again and again from its pool: each play
+// lives its whole delay, sound included, not only the first ones.
+TEST_F(FXFixture, APooledEffectLivesItsWholeDelayAtEveryPlay) {
+  auto* pools = world.CreateGameObject("Pools")->AddComponent<Nerak::Toolkit::Pooling::PoolsManager>();
+  fx->gameObject().AddComponent<Nerak::Toolkit::Pooling::PooledObject>();
+  fx->gameObject().AddComponent<Nerak::Toolkit::DelayedDestroy>()->delay = 0.8f;
+  PcmData long_;
+  long_.samples.assign(44100, 0.1f);  // a second of sound: longer than the effect
+  fx->soundFx.clip = AudioClip::Create("boom", std::move(long_));
+  GameObject* level = world.CreateGameObject("Level");
+  FX* first = nullptr;
+  for (int play = 0; play < 3; ++play) {
+    SCOPED_TRACE("play " + std::to_string(play));
+    FX* clone = fx->PlayInstance(&level->transform(), nullptr);
+    if (!first) first = clone;
+    EXPECT_EQ(clone, first) << "reused from the pool";
+    world.RunSeconds(0.5f);
+    EXPECT_TRUE(clone->gameObject().activeSelf());
+    ASSERT_NE(clone->SfxInstance(), nullptr) << "its sound still plays";
+    world.RunSeconds(0.5f);
+    EXPECT_FALSE(clone->gameObject().activeSelf()) << "released after 0.8 s";
+  }
+  EXPECT_EQ(pools->pools.begin()->second.totalObjectsCount, 1);
 }
 
 }  // namespace

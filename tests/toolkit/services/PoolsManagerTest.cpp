@@ -71,17 +71,18 @@ TEST_F(PoolsTest, HandOutReusesTheOldestReleaseAndCreatesWhenEmpty) {
   EXPECT_EQ(b->gameObject().name, "Coin_1");
   EXPECT_EQ(a->transform().parent(), &parent->transform());
   EXPECT_EQ(a->transform().localPosition(), engine::Vector3(1, 2, 3));
-  EXPECT_EQ(a->GetComponent<PoolProbe>()->resets, 1);  // handed out active: its listeners are told
+  EXPECT_EQ(a->GetComponent<PoolProbe>()->resets, 1);
   PoolsManager::ReleaseObject(&a->gameObject());
   PoolsManager::ReleasePooledObject(b);
   EXPECT_EQ(CoinPool(m).freeObjects.size(), 2u);
   EXPECT_EQ(a->transform().parent(), m->poolsContainer.get());
   EXPECT_FALSE(a->gameObject().activeSelf());
+  EXPECT_EQ(a->GetComponent<PoolProbe>()->releases, 1);  // told although it was deactivated first
   PooledObject* again = Get(false);
   EXPECT_EQ(again, a);
   EXPECT_TRUE(again->Used());
   EXPECT_FALSE(again->gameObject().activeSelf());
-  EXPECT_EQ(again->GetComponent<PoolProbe>()->resets, 1);  // handed out inactive: nobody to tell
+  EXPECT_EQ(again->GetComponent<PoolProbe>()->resets, 2);  // handed out inactive: told all the same
   EXPECT_EQ(Get()->gameObject().name, "Coin_1");
   EXPECT_EQ(Get()->gameObject().name, "Coin_2");
   EXPECT_EQ(CoinPool(m).usedObjets.size(), 3u);
@@ -190,7 +191,7 @@ TEST_F(PoolsTest, OnlyTheFirstManagerIsTheInstanceButBothBuildTheirPools) {
   PoolsManager* first = Manager(1, "First");
   PoolsManager* second = Manager(2, "Second");
   EXPECT_EQ(PoolsManager::Instance(), first);
-  EXPECT_EQ(cap.Count("There is more than one instance of type Nerak::Toolkit::Pooling::PoolsManager"), 1u);
+  EXPECT_EQ(cap.Count("There is more than one instance of type Nerak.Toolkit.Pooling.PoolsManager"), 1u);
   EXPECT_EQ(CoinPool(first).freeObjects.size(), 1u);
   EXPECT_EQ(CoinPool(second).freeObjects.size(), 2u);
   // a destroyed singleton reads as none, like any handle

@@ -124,6 +124,26 @@ TEST_F(TemplateSpawners, ASpawnerInsideAPooledObjectRespawnsWhenTheObjectIsReuse
   EXPECT_EQ(Named(&b->gameObject(), "Coin"), 1);
 }
 
+TEST_F(TemplateSpawners, ASpawnerInsideAPooledObjectGivesItsCloneBackOnRelease) {
+  auto* mgrGo = world.CreateGameObject("Pools");
+  auto* mgr = mgrGo->AddComponent<PoolsManager>();
+  auto* coinPo = coin->AddComponent<PooledObject>();
+  engine::GameObject* crate = Holder("Crate", coin);
+  auto* cratePo = crate->AddComponent<PooledObject>();
+  auto* level = world.CreateGameObject("Level");
+  PooledObject* a = PoolsManager::InstantiateTemplate(cratePo, &level->transform(), {0, 0, 0}, engine::QuatIdentity(), true);
+  auto* slot = a->GetComponentInChildren<TemplateSpawner>();
+  ASSERT_NE(slot->instance(), nullptr);
+  // the release deactivates the crate before telling its parts
+  PoolsManager::ReleaseObject(&a->gameObject());
+  EXPECT_EQ(slot->instance(), nullptr);
+  Pool& coins = mgr->pools.at(coin->GetInstanceID());
+  EXPECT_TRUE(coins.usedObjets.empty());
+  ASSERT_EQ(coins.freeObjects.size(), 1u);
+  EXPECT_EQ(coins.freeObjects[0]->transform().parent(), mgr->poolsContainer.get());
+  (void)coinPo;
+}
+
 TEST_F(TemplateSpawners, SpawnersWorkWhileTheSceneIsEdited) {
   world.SetPlaying(false);
   auto* go = world.CreateGameObject("Spot");
