@@ -73,7 +73,6 @@ class HeadlessPlatform final : public Platform {
   Vector2 pendingPos_{0.f};
   bool fingerDown_ = false;
   Vector2 fingerPos_{0.f};
-  bool endedLastFrame_ = false;
   std::vector<Touch> extra_;
   bool backPending_ = false;
   std::vector<char> keysPending_;
