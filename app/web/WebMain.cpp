@@ -27,7 +27,8 @@ struct Game {
   std::unique_ptr<engine::World> world;
   engine::WebPlatform* web = nullptr;
   bool started = false;
-  double firstFrameMs = 0;  // page time at which the first frame was drawn
+  double mainMs = 0;        // page times at which main started and the first frame was drawn
+  double firstFrameMs = 0;
 };
 // The page runs one game; the browser's frame callback and the status hook reach it here.
 Game* game = nullptr;
@@ -94,6 +95,7 @@ nlohmann::json Status(Game& g) {
   const engine::Input& in = w.input();
   nlohmann::json j = {
       {"frame", c.frames},
+      {"mainMs", g.mainMs},
       {"firstFrameMs", g.firstFrameMs},
       {"started", g.started},
       {"canvas", {{"width", g.web->canvasWidth()}, {"height", g.web->canvasHeight()}, {"pixelRatio", g.web->pixelRatio()}}},
@@ -157,21 +159,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE int cd_web_open(const char* url) {
 
 int main() {
   auto g = std::make_unique<Game>();
-  std::unique_ptr<engine::WebPlatform> platform;
-  try {
-    platform = std::make_unique<engine::WebPlatform>();
-  } catch (const std::exception& e) {
-    ShowError(std::string("The game cannot start: ") + e.what() + ".");
-    return 1;
-  }
+  g->mainMs = emscripten_get_now();
+  auto platform = std::make_unique<engine::WebPlatform>();
   g->web = platform.get();
   auto content = std::make_shared<engine::Content>("/content");
   g->world = std::make_unique<engine::World>(std::move(platform), content);
-  g->web->Attach(*g->world);
   try {
     g->world->LoadScene("scenes/main.json");
   } catch (const engine::AuthoringError& e) {
     ShowError(std::string("The game's content is broken: ") + e.what());
+    return 1;
+  }
+  try {
+    g->web->Attach(*g->world);
+  } catch (const std::exception& e) {
+    ShowError(std::string("The game cannot start: ") + e.what() + ".");
     return 1;
   }
   game = g.release();

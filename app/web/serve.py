@@ -30,6 +30,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Cache-Control", "no-store")
         super().end_headers()
 
+    @classmethod
+    def compressed(cls, path):
+        mtime = os.path.getmtime(path)
+        hit = cls.cache.get(path)
+        if not hit or hit[0] != mtime:
+            with open(path, "rb") as f:
+                hit = (mtime, gzip.compress(f.read(), compresslevel=9, mtime=0))
+            cls.cache[path] = hit
+        return hit[1]
+
     def send_head(self):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
@@ -37,13 +47,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ext = os.path.splitext(path)[1]
         if ext not in TYPES or not os.path.isfile(path) or "gzip" not in self.headers.get("Accept-Encoding", ""):
             return super().send_head()
-        mtime = os.path.getmtime(path)
-        hit = self.cache.get(path)
-        if not hit or hit[0] != mtime:
-            with open(path, "rb") as f:
-                hit = (mtime, gzip.compress(f.read(), compresslevel=9, mtime=0))
-            self.cache[path] = hit
-        body = hit[1]
+        body = self.compressed(path)
         self.send_response(200)
         self.send_header("Content-Type", TYPES[ext])
         self.send_header("Content-Encoding", "gzip")
@@ -77,6 +81,10 @@ def main():
     if not os.path.isfile(os.path.join(a.folder, "index.html")):
         sys.exit(f"error: {a.folder} holds no index.html; build it first with scripts/web build")
     os.chdir(a.folder)
+    # compressed once before the first visit, so it is not the first visit that waits for it
+    for name in os.listdir("."):
+        if os.path.splitext(name)[1] in TYPES and os.path.isfile(name):
+            Handler.compressed(os.path.abspath(name))
     server = http.server.ThreadingHTTPServer((a.host, a.port), Handler)
     host, port = server.server_address[:2]
     print(f"Culprit Dash is served at http://{host}:{port}/ (Ctrl+C stops)", flush=True)

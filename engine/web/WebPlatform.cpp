@@ -116,22 +116,7 @@ const int64_t* AsLong(const PlatformValue& v) { return std::get_if<int64_t>(&v);
 WebPlatform::WebPlatform(WebOptions options) : options_(std::move(options)) {
   cd_web_init();
   mobile_ = cd_web_is_mobile() != 0;
-  EmscriptenWebGLContextAttributes attr;
-  emscripten_webgl_init_context_attributes(&attr);
-  attr.majorVersion = 2;
-  attr.minorVersion = 0;
-  attr.alpha = EM_FALSE;
-  attr.depth = EM_TRUE;
-  attr.stencil = EM_FALSE;
-  attr.antialias = EM_FALSE;  // the desktop window draws without multisampling too
-  attr.premultipliedAlpha = EM_FALSE;
-  attr.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
-  gl_ = emscripten_webgl_create_context(options_.canvas.c_str(), &attr);
-  if (gl_ <= 0) throw std::runtime_error("this browser gives no WebGL 2 context");
-  emscripten_webgl_make_context_current(gl_);
   UpdateCanvasSize();
-  renderer_ = std::make_unique<GlRenderer>();
-
   std::error_code ec;
   std::filesystem::create_directories(options_.dataFolder, ec);
   prefs_ = std::make_unique<Preferences>(options_.dataFolder / "preferences.json");
@@ -369,6 +354,24 @@ void WebPlatform::RequestQuit() {
 }
 
 void WebPlatform::Attach(World& world) {
+  // The context is made last, once the scene is built: the browser may still be starting its
+  // graphics (the page asks for that early, see index.html), and the game does not wait for it
+  // before it has to.
+  EmscriptenWebGLContextAttributes attr;
+  emscripten_webgl_init_context_attributes(&attr);
+  attr.majorVersion = 2;
+  attr.minorVersion = 0;
+  attr.alpha = EM_FALSE;
+  attr.depth = EM_TRUE;
+  attr.stencil = EM_FALSE;
+  attr.antialias = EM_FALSE;  // the desktop window draws without multisampling too
+  attr.premultipliedAlpha = EM_FALSE;
+  attr.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  attr.enableExtensionsByDefault = EM_FALSE;  // core WebGL 2 is all the renderer uses
+  gl_ = emscripten_webgl_create_context(options_.canvas.c_str(), &attr);
+  if (gl_ <= 0) throw std::runtime_error("this browser gives no WebGL 2 context");
+  emscripten_webgl_make_context_current(gl_);
+  renderer_ = std::make_unique<GlRenderer>();
   world_ = &world;
   world.renderer = [this](World& w) {
     emscripten_webgl_make_context_current(gl_);

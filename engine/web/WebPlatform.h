@@ -23,7 +23,6 @@ struct WebOptions {
 
 class WebPlatform final : public Platform {
  public:
-  // Throws std::runtime_error when the browser gives no WebGL 2 context.
   explicit WebPlatform(WebOptions options = {});
   ~WebPlatform() override;
 
@@ -44,7 +43,8 @@ class WebPlatform final : public Platform {
 
   // Receives every device and SDK call after it is logged.
   std::function<void(const PlatformCall&)> callSink;
-  // Draws the world into the canvas and feeds its mix to the page's audio; installed as world.renderer.
+  // Makes the canvas's WebGL 2 context (throws std::runtime_error when the browser has none), then
+  // draws the world into it and feeds its mix to the page's audio; installed as world.renderer.
   void Attach(World& world);
   // Whether the data folder is kept by the browser (false: saves last while the page is open).
   bool storageAvailable() const;

@@ -229,6 +229,12 @@ async function main() {
       const scroll = await page.evaluate(() => [document.documentElement.scrollHeight, innerHeight]);
       check(scroll[0] <= scroll[1], 'the page is taller than the screen');
       measured.firstFrameMs = await page.evaluate(() => window.cdFirstFrameMs);
+      // where the time goes: the downloads, the start of main, the first frame
+      measured.startup = await page.evaluate(() => {
+        const done = {};
+        for (const r of performance.getEntriesByType('resource')) done[r.name.replace(/.*\//, '')] = Math.round(r.responseEnd);
+        return { downloaded: done, mainMs: Math.round(cdStatus().mainMs), firstFrameMs: Math.round(window.cdFirstFrameMs) };
+      });
       await sleep(300);
       first = await shot(page, '1-first-frame');
       const st = imageStats(first);
@@ -458,6 +464,7 @@ async function main() {
   const fps = (measured.fps || []).map((f) => f.fps);
   const summary = {
     firstFrameMs: measured.firstFrameMs,
+    startup: measured.startup,
     gzipTotal: measured.gzipTotal,
     gzipBytes: measured.gzipBytes,
     transferredBytes: measured.transferredBytes,
