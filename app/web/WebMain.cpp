@@ -3,6 +3,7 @@
 // cd_web_status reports the game's state as JSON for the page's tests and measurements.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -29,6 +30,13 @@ struct Game {
   bool started = false;
   double mainMs = 0;        // page times at which main started and the first frame was drawn
   double firstFrameMs = 0;
+  // Time the page's thread spends in a frame (game and draw calls; not the GPU's own work),
+  // average and longest over the last whole second.
+  struct {
+    double windowStart = 0, sum = 0, longest = 0;
+    int count = 0;
+    double average = 0, peak = 0;
+  } frameTime;
 };
 // The page runs one game; the browser's frame callback and the status hook reach it here.
 Game* game = nullptr;
@@ -59,7 +67,20 @@ void StartOnFirstTap(Game& g) {
 
 void Frame() {
   Game& g = *game;
+  const double start = emscripten_get_now();
   g.world->Step();
+  auto& t = g.frameTime;
+  const double spent = emscripten_get_now() - start;
+  t.sum += spent;
+  t.longest = std::max(t.longest, spent);
+  ++t.count;
+  if (start - t.windowStart >= 1000.0) {
+    t.average = t.sum / t.count;
+    t.peak = t.longest;
+    t.windowStart = start;
+    t.sum = t.longest = 0;
+    t.count = 0;
+  }
   StartOnFirstTap(g);
   if (g.firstFrameMs == 0) {
     g.firstFrameMs = emscripten_get_now();
@@ -97,6 +118,7 @@ nlohmann::json Status(Game& g) {
       {"frame", c.frames},
       {"mainMs", g.mainMs},
       {"firstFrameMs", g.firstFrameMs},
+      {"frameMs", {{"average", g.frameTime.average}, {"longest", g.frameTime.peak}}},
       {"started", g.started},
       {"canvas", {{"width", g.web->canvasWidth()}, {"height", g.web->canvasHeight()}, {"pixelRatio", g.web->pixelRatio()}}},
       {"safeArea", {in.safeArea.x, in.safeArea.y, in.safeArea.z, in.safeArea.w}},

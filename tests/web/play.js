@@ -315,7 +315,8 @@ async function main() {
         s = await status(page);
         if (!PLAYING.includes(s.state)) break;
         if (Date.now() - lastTime >= 1000) {
-          samples.push({ fps: (s.frame - lastFrame) * 1000 / (Date.now() - lastTime), state: s.state });
+          samples.push({ fps: (s.frame - lastFrame) * 1000 / (Date.now() - lastTime), state: s.state,
+                         frameMs: s.frameMs });
           lastFrame = s.frame;
           lastTime = Date.now();
         }
@@ -472,6 +473,8 @@ async function main() {
     fpsWhilePlaying: fps.length ? {
       min: Math.min(...fps), median: fps.slice().sort((a, b) => a - b)[fps.length >> 1], max: Math.max(...fps),
       seconds: fps.length,
+      // the page's own time per frame, the busiest second's average and longest frame
+      frameMs: measured.fps.reduce((m, f) => (f.frameMs.average > m.average ? f.frameMs : m), { average: 0, longest: 0 }),
     } : null,
     outcome: measured.outcome,
   };
