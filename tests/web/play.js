@@ -368,6 +368,29 @@ async function main() {
       check(page.url() === address, `the back button left the page for ${page.url()}`);
     });
 
+    await step('the canvas follows the screen: safe areas, then a turn to landscape', async () => {
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 30, bottom: 20, left: 0, right: 0 } });
+      const expected = [0, 20 * RATIO, VIEW.width * RATIO, (VIEW.height - 50) * RATIO];
+      await until('the safe area', async () => JSON.stringify((await status(page)).safeArea) === JSON.stringify(expected), 3000)
+        .catch(async () => { throw new Error(`safe area ${JSON.stringify((await status(page)).safeArea)}`); });
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+      await page.setViewportSize({ width: VIEW.height, height: VIEW.width });
+      await until('a landscape canvas', async () => {
+        const s = await status(page);
+        return s.canvas.width === VIEW.height * RATIO && s.canvas.height === VIEW.width * RATIO;
+      }, 3000);
+      await page.setViewportSize(VIEW);
+      await until('a portrait canvas again', async () => (await status(page)).canvas.width === VIEW.width * RATIO, 3000);
+    });
+
+    await step('the mouse acts as the finger where there is no touch', async () => {
+      await page.mouse.move(180, 300);
+      await page.mouse.down();
+      await until('a mouse touch', async () => (await status(page)).touches === 1, 2000);
+      await page.mouse.up();
+      await until('the touch to end', async () => (await status(page)).touches === 0, 2000);
+    });
+
     await step('a hidden page pauses and the sound stops', async () => {
       const setHidden = (hidden) => page.evaluate((hidden) => {
         Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
