@@ -7,10 +7,10 @@
 //   }
 //   StartRoutine(Blink(0.5f));
 #pragma once
-#if defined(__EMSCRIPTEN__) && !__has_include(<coroutine>)
-// The browser build's standard library (LLVM 14) still keeps coroutines in the experimental
-// namespace; the compiler's support is complete (it warns that it finds them there), so the
-// names are brought into std.
+#if !__has_include(<coroutine>) && __has_include(<experimental/coroutine>)
+// Standard libraries of LLVM 14 (the browser build's, older phone SDKs') still keep coroutines
+// in the experimental namespace; the compiler's support is complete (it warns that it finds them
+// there), so the names are brought into std.
 #include <experimental/coroutine>
 namespace std {
 using std::experimental::coroutine_handle;
