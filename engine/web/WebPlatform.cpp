@@ -23,6 +23,7 @@ void cd_web_init(void);
 int cd_web_poll_back(void);
 int cd_web_take_store_error(char* buffer, int size);
 int cd_web_storage_available(void);
+int cd_web_storage_problem(char* buffer, int size);
 int cd_web_is_mobile(void);
 int cd_web_language(char* buffer, int size);
 int cd_web_open_url(const char* url);
@@ -384,8 +385,12 @@ void WebPlatform::Attach(World& world) {
       counters_.audioFramesFed += frames;
     }
   };
-  if (!storageAvailable())
-    log::Warning("This browser keeps no data for the page: progress lasts only while the page is open");
+  if (!storageAvailable()) {
+    char why[256];
+    cd_web_storage_problem(why, sizeof why);
+    log::Warning("This browser keeps no data for the page ({0}): progress lasts only while the page is open",
+                 std::string(why));
+  }
 }
 
 }  // namespace engine

@@ -15,27 +15,38 @@ mergeInto(LibraryManager.library, {
     syncing: false,
     syncAgain: false,
     lastStamp: 0,
-    storeError: '',
+    storeProblem: '',  // why the data folder is not kept, when it is not
+    storeError: '',    // the last failed store, until the game reports it
     backs: 0,
     trapArmed: false,
     audio: null,
     probe: null,
 
     // Before main: the stored data folder is read back into memory.
+    // Without IndexedDB (blocked storage, some private windows) the folder stays in memory only.
     mountData: function () {
       try {
         FS.mkdir(CDWeb.dataFolder);
+        if (typeof indexedDB === 'undefined' || !indexedDB) {
+          CDWeb.storeProblem = 'IndexedDB is not available';
+          return;
+        }
         FS.mount(IDBFS, {}, CDWeb.dataFolder);
       } catch (e) {
-        CDWeb.storeError = 'the data folder cannot be mounted (' + e + ')';
+        CDWeb.storeProblem = 'the data folder cannot be mounted: ' + e;
         return;
       }
       addRunDependency('cd-data');
-      FS.syncfs(true, function (err) {
-        if (err) CDWeb.storeError = 'the stored data could not be read (' + err + ')';
-        else CDWeb.mounted = true;
+      try {
+        FS.syncfs(true, function (err) {
+          if (err) CDWeb.storeProblem = 'the stored data cannot be read: ' + (err && err.message || err);
+          else CDWeb.mounted = true;
+          removeRunDependency('cd-data');
+        });
+      } catch (e) {
+        CDWeb.storeProblem = 'the stored data cannot be read: ' + e;
         removeRunDependency('cd-data');
-      });
+      }
       Module['cdPersist'] = CDWeb.persist;
     },
 
@@ -257,6 +268,11 @@ mergeInto(LibraryManager.library, {
 
   cd_web_storage_available__deps: ['$CDWeb'],
   cd_web_storage_available: function () { return CDWeb.mounted ? 1 : 0; },
+
+  cd_web_storage_problem__deps: ['$CDWeb'],
+  cd_web_storage_problem: function (buffer, size) {
+    return stringToUTF8(CDWeb.storeProblem || 'IndexedDB is not available', buffer, size);
+  },
 
   cd_web_is_mobile: function () {
     var coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;

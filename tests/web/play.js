@@ -462,6 +462,21 @@ async function main() {
       check((await status(page)).files['save.json.unreadable-1'] === garbage, 'the kept copy was not stored');
     });
 
+    await step('without the browser\'s storage the game still starts, saving in memory', async () => {
+      const bare = await context.newPage();
+      watch(bare);
+      await bare.addInitScript(() => Object.defineProperty(window, 'indexedDB', { get: () => undefined }));
+      const warnings = [];
+      bare.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
+      await bare.goto(url);
+      await bare.waitForFunction(() => window.cdFirstFrameMs, null, { timeout: 30000 });
+      const s = await status(bare);
+      check(!s.storage, 'the game believes its data is kept');
+      check(s.state === 'warmup' && s.files['save.json'], 'the game did not start with a save in memory');
+      check(warnings.some((w) => /keeps no data for the page/.test(w)), 'the player is not told: ' + warnings.join(' | '));
+      await bare.close();
+    });
+
     await step('the page shows no errors', async () => {
       check(errors.length === 0, errors.slice(0, 3).join(' | '));
     });
