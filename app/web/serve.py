@@ -6,6 +6,7 @@ Usage: serve.py FOLDER [--host 127.0.0.1] [--port 8080]   (port 0: any free port
 Prints the address as its first line of output.
 """
 import argparse
+import functools
 import gzip
 import http.server
 import os
@@ -80,12 +81,13 @@ def main():
     a = ap.parse_args()
     if not os.path.isfile(os.path.join(a.folder, "index.html")):
         sys.exit(f"error: {a.folder} holds no index.html; build it first with scripts/web build")
-    os.chdir(a.folder)
+    folder = os.path.abspath(a.folder)  # by name, so a rebuilt folder is served too
     # compressed once before the first visit, so it is not the first visit that waits for it
-    for name in os.listdir("."):
-        if os.path.splitext(name)[1] in TYPES and os.path.isfile(name):
-            Handler.compressed(os.path.abspath(name))
-    server = http.server.ThreadingHTTPServer((a.host, a.port), Handler)
+    for name in os.listdir(folder):
+        path = os.path.join(folder, name)
+        if os.path.splitext(name)[1] in TYPES and os.path.isfile(path):
+            Handler.compressed(path)
+    server = http.server.ThreadingHTTPServer((a.host, a.port), functools.partial(Handler, directory=folder))
     host, port = server.server_address[:2]
     print(f"Culprit Dash is served at http://{host}:{port}/ (Ctrl+C stops)", flush=True)
     try:
