@@ -40,6 +40,9 @@ struct PlatformCall {
 };
 std::string ToString(const PlatformValue& v);
 std::string ToString(const PlatformCall& c);
+// An http or https address with a host and no blanks or control characters: the only kind the
+// game hands to a URL handler or a browser tab.
+bool IsWebAddress(const std::string& url);
 
 // Key-value preference store: strings by key, persisted to a file written whole and atomically.
 class Preferences {

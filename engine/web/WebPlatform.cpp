@@ -103,13 +103,6 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* user) {
   return EM_FALSE;
 }
 
-bool IsWebAddress(const std::string& url) {
-  std::string lower(url.substr(0, 8));
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  size_t host = lower.rfind("https://", 0) == 0 ? 8 : lower.rfind("http://", 0) == 0 ? 7 : 0;
-  return host > 0 && url.size() > host && url[host] != '/';
-}
-
 const int64_t* AsLong(const PlatformValue& v) { return std::get_if<int64_t>(&v); }
 
 }  // namespace

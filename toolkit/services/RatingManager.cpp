@@ -1,28 +1,12 @@
 // Store rating page.
 #include "toolkit/services/RatingManager.h"
 
-#include <cctype>
-
+#include "engine/Platform.h"
 #include "engine/Serialize.h"
 
 namespace Nerak::Toolkit {
 
-bool RatingManager::IsOpenableUrl(const std::string& url) {
-  std::string lower;
-  for (char c : url) {
-    auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u == 0x7f) return false;
-    lower.push_back(static_cast<char>(std::tolower(u)));
-  }
-  size_t hostStart;
-  if (lower.rfind("https://", 0) == 0)
-    hostStart = 8;
-  else if (lower.rfind("http://", 0) == 0)
-    hostStart = 7;
-  else
-    return false;
-  return hostStart < lower.size() && lower[hostStart] != '/';
-}
+bool RatingManager::IsOpenableUrl(const std::string& url) { return engine::IsWebAddress(url); }
 
 bool RatingManager::OpenRating() {
   engine::Platform& platform = world()->platform();
