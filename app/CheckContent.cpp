@@ -22,6 +22,13 @@
 #include "engine/Serialize.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "game/core/CoreBehaviour.h"
 #include "game/core/GameDefs.h"
 #include "game/suspects/CharacterDescription.h"
@@ -75,6 +82,45 @@ struct Checker {
                 "SuspectCheck.spawnerAll spawns with a delay; the place's suspect must exist when it fires");
       if (!c->spawnerSuspect) Problem(file, PathOf(c->gameObject()), "SuspectCheck.spawnerSuspect is not set");
     }
+  }
+
+  // Interface elements that could never work: anchors outside the parent, a control no touch can
+  // reach, a text without a font, an input field with nothing to show its text, a graphic with no
+  // rectangle.
+  void CheckInterface(const std::string& file, engine::GameObject& root) {
+    for (engine::RectTransform* rt : root.GetComponentsInChildren<engine::RectTransform>(true)) {
+      auto inside = [](engine::Vector2 v) { return v.x >= 0.f && v.x <= 1.f && v.y >= 0.f && v.y <= 1.f; };
+      engine::Vector2 mn = rt->anchorMin(), mx = rt->anchorMax();
+      if (!inside(mn) || !inside(mx))
+        Problem(file, PathOf(rt->gameObject()), "an anchor outside 0-1; anchors are shares of the parent's rectangle");
+      else if (mn.x > mx.x || mn.y > mx.y)
+        Problem(file, PathOf(rt->gameObject()), "anchorMin lies beyond anchorMax");
+    }
+    for (engine::Graphic* g : root.GetComponentsInChildren<engine::Graphic>(true))
+      if (!g->GetComponent<engine::RectTransform>())
+        Problem(file, PathOf(g->gameObject()), std::string("a ") + g->type().name + " without a RectTransform");
+    for (engine::Selectable* s : root.GetComponentsInChildren<engine::Selectable>(true)) {
+      bool hittable = false;
+      for (engine::Graphic* g : s->gameObject().GetComponentsInChildren<engine::Graphic>(true)) hittable |= g->raycastTarget;
+      if (!hittable)
+        Problem(file, PathOf(s->gameObject()),
+                std::string("a ") + s->type().name + " with no graphic to hit (no ray-cast target on it or below it)");
+    }
+    for (engine::TextGraphic* t : root.GetComponentsInChildren<engine::TextGraphic>(true))
+      if (!t->font()) Problem(file, PathOf(t->gameObject()), std::string("a ") + t->type().name + " without a font");
+    for (engine::InputField* f : root.GetComponentsInChildren<engine::InputField>(true))
+      if (!f->textComponent) Problem(file, PathOf(f->gameObject()), "an InputField without a textComponent");
+    for (engine::ScrollRect* r : root.GetComponentsInChildren<engine::ScrollRect>(true))
+      if (!r->content) Problem(file, PathOf(r->gameObject()), "a ScrollRect without content");
+  }
+
+  // A font must draw every character of every locale.
+  void CheckFont(const engine::Font& font, const std::string& file) {
+    if (font.missing().empty()) return;
+    std::string chars;
+    for (size_t i = 0; i < font.missing().size() && i < 12; ++i) engine::AppendUtf8(chars, font.missing()[i]);
+    Problem(file, "file", font.file + " has no glyph for " + std::to_string(font.missing().size()) +
+                              " character(s) of the locales: " + chars);
   }
 
   template <class F>
@@ -285,7 +331,10 @@ struct Checker {
     }
     // templates: every file under templates/
     for (auto& f : content->ListFiles("templates", ".json"))
-      if (engine::GameObject* root = Template(f)) CheckHierarchy(f, *root);
+      if (engine::GameObject* root = Template(f)) {
+        CheckHierarchy(f, *root);
+        CheckInterface(f, *root);
+      }
     // definition assets: every other file that names its type
     std::vector<std::pair<std::string, std::shared_ptr<const CoreDef>>> cores;
     std::vector<std::pair<std::string, std::shared_ptr<const Nerak::Toolkit::Localization::LocalesList>>> lists;
@@ -305,6 +354,7 @@ struct Checker {
         auto a = content->LoadAsset(f, nullptr);
         if (auto core = std::dynamic_pointer_cast<const CoreDef>(a)) cores.emplace_back(f, core);
         if (auto l = std::dynamic_pointer_cast<const Nerak::Toolkit::Localization::LocalesList>(a)) lists.emplace_back(f, l);
+        if (auto font = std::dynamic_pointer_cast<const engine::Font>(a)) CheckFont(*font, f);
       });
     }
     std::vector<std::string> traits;
@@ -319,6 +369,7 @@ struct Checker {
       Guard(f, [&] {
         auto roots = world->LoadScene(f);
         for (auto* r : roots) CheckHierarchy(f, *r);
+        for (auto* r : roots) CheckInterface(f, *r);
         for (auto* r : roots)
           for (CoreDefProvider* p : r->GetComponentsInChildren<CoreDefProvider>(true))
             if (!p->coreDef) Problem(f, PathOf(p->gameObject()), "CoreDefProvider.coreDef is not set");

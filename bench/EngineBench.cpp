@@ -14,12 +14,14 @@
 #include "engine/Random.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
+#include "BenchAllocations.h"
 
 // ---------------------------------------------------------------- allocation counting
 
 namespace {
 std::atomic<uint64_t> gAllocations{0};
 }
+uint64_t BenchAllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
 
 void* operator new(std::size_t n) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);

@@ -67,7 +67,10 @@ class Transform final : public Component {
   // one moves with every change of this transform's own values or parent, the world one each time
   // the world matrix is recomputed after a change here or above.
   uint32_t localVersion() const { return localVersion_; }
-  uint32_t worldVersion() const { Recompute(); return worldVersion_; }
+  uint32_t worldVersion() const {
+    if (dirty_) Recompute();
+    return worldVersion_;
+  }
 
   // Set by the physics scene on transforms that carry colliders: their moves are reported.
   void SetTracked(bool t) { tracked_ = t; }

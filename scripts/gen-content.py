@@ -739,9 +739,14 @@ def main():
     tone("music", [(262, 0.3), (330, 0.3), (392, 0.3), (330, 0.3), (294, 0.3), (349, 0.3), (440, 0.3), (349, 0.3)],
          wave="triangle", volume=0.25)
 
-    check = "--check" in sys.argv
+    return write_files(written, "--check" in sys.argv, "scripts/gen-content.py")
+
+
+def write_files(files, check, script):
+    """Writes the generated files (path under content/ to text or bytes) that changed; with check,
+    writes nothing and reports the ones that differ. Returns the exit code."""
     differ = []
-    for rel, text in sorted(written.items()):
+    for rel, text in sorted(files.items()):
         path = os.path.join(ROOT, rel)
         data = text if isinstance(text, bytes) else text.encode("utf-8")
         old = open(path, "rb").read() if os.path.exists(path) else None
@@ -754,7 +759,7 @@ def main():
         with open(path, "wb") as f:
             f.write(data)
     if differ:
-        print("generated content differs from scripts/gen-content.py: " + ", ".join(differ))
+        print("generated content differs from %s: %s" % (script, ", ".join(differ)))
         return 1
     return 0
 

@@ -9,10 +9,10 @@ fonts copied from Debian packages with their licences.
 Pictures are drawn from signed distances (negative inside a shape), antialiased over one pixel,
 white unless a picture needs its own colours, so images tint them.
 """
+import importlib.util
 import json
 import math
 import os
-import shutil
 import struct
 import sys
 import zlib
@@ -204,6 +204,153 @@ ICONS = [("gear", gear), ("coin", coin), ("pause", pause), ("close", close), ("c
          ("sound", sound), ("vibration", vibration)]
 
 
+# ---------------------------------------------------------------- demo scene
+
+NAVY = [0.122, 0.165, 0.267, 1]
+ORANGE = [1.0, 0.541, 0.0, 1]
+GOLD = [1.0, 0.788, 0.235, 1]
+WHITE = [1, 1, 1, 1]
+FONT_TITLE = {"asset": "fonts/title.json"}
+FONT_LABEL = {"asset": "fonts/label.json"}
+
+
+def ui(name, anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5),
+       components=None, children=None, active=None):
+    o = {"name": name, "components": [{"type": "RectTransform", "anchorMin": list(anchor_min),
+                                        "anchorMax": list(anchor_max), "pivot": list(pivot),
+                                        "anchoredPosition": list(pos), "sizeDelta": list(size)}] + (components or [])}
+    if children:
+        o["children"] = children
+    if active is not None:
+        o["active"] = active
+    return o
+
+
+def fill(name, **kw):
+    return ui(name, (0, 0), (1, 1), (0, 0), (0, 0), **kw)
+
+
+def image(sprite=None, color=WHITE, **fields):
+    c = {"type": "Image", "color": color}
+    if sprite:
+        c["sprite"] = "ui/ui.json#" + sprite
+    c.update(fields)
+    return c
+
+
+def text(value, size, font=FONT_LABEL, color=NAVY, align="MiddleCenter", kind="Text", **fields):
+    c = {"type": kind, "font": font, "text": value, "fontSize": size, "color": color, "alignment": align,
+         "raycastTarget": False}
+    c.update(fields)
+    return c
+
+
+def call(target, component, method, **extra):
+    c = {"target": {"ref": target}, "component": component, "method": method}
+    c.update(extra)
+    return c
+
+
+def toggle_row(name, icon, label, y, path):
+    return ui(name, pos=(0, y), size=(780, 120), children=[
+        ui("Icon", (0, 0.5), (0, 0.5), (60, 0), (88, 88), components=[image("gear" if icon is None else icon, NAVY,
+                                                                             raycastTarget=False)]),
+        ui("Label", (0, 0.5), (0, 0.5), (130, 0), (400, 100), (0, 0.5), components=[text(label, 52, align="MiddleLeft")]),
+        ui("Switch", (1, 0.5), (1, 0.5), (-20, 0), (100, 100), (1, 0.5),
+           components=[image("frame", NAVY, imageType="Sliced"),
+                       {"type": "Toggle", "isOn": True, "graphic": {"ref": path + "/Switch/Check"}}],
+           children=[ui("Check", size=(84, 84), components=[image("check", ORANGE, raycastTarget=False)])]),
+    ])
+
+
+def demo_scene():
+    rows = [ui("Row%d" % i, size=(0, 110), components=[
+        image("card", [0.93, 0.95, 0.97, 1], imageType="Sliced"), {"type": "Button"},
+        {"type": "LayoutElement", "preferredHeight": 110}],
+        children=[ui("Label", (0, 0), (1, 1), (30, 0), (-60, 0), (0.5, 0.5),
+                     components=[text("SECTION %d" % (i + 1), 44, align="MiddleLeft")])]) for i in range(20)]
+    safe = fill("Safe", components=[{"type": "SafeAreaFitter"}], children=[
+        ui("TopBar", (0, 1), (1, 1), (0, -24), (-48, 140), (0.5, 1), children=[
+            ui("Coins", (0, 0.5), (0, 0.5), (0, 0), (330, 110), (0, 0.5),
+               components=[image("pill", [0.122, 0.165, 0.267, 0.85], imageType="Sliced")],
+               children=[ui("Coin", (0, 0.5), (0, 0.5), (12, 0), (86, 86), (0, 0.5), components=[image("coin")]),
+                         ui("Amount", (0, 0), (1, 1), (50, 0), (-120, 0), components=[
+                             text("1,234", 64, FONT_TITLE, WHITE)])]),
+            ui("Settings", (1, 0.5), (1, 0.5), (0, 0), (120, 120), (1, 0.5),
+               components=[image("circle", [0.122, 0.165, 0.267, 0.85]), {"type": "Button"}],
+               children=[ui("Gear", size=(76, 76), components=[image("gear", WHITE, raycastTarget=False)])]),
+        ]),
+        ui("Title", (0, 1), (0, 1), (40, -190), (720, 150), (0, 1), components=[
+            text("CULPRIT DASH", 104, FONT_TITLE, WHITE, align="MiddleLeft", outlineColor=NAVY, outlineWidth=6)]),
+        ui("Sketch", (1, 1), (1, 1), (-40, -190), (230, 230), (1, 1),
+           components=[image("card")],
+           children=[ui("Picture", (0, 0), (1, 1), (0, 0), (-24, -24),
+                        components=[{"type": "RawImage", "texture": {"asset": "ui/sketch_target.json"}}])]),
+        ui("Card", pos=(0, 110), size=(900, 760), children=[
+            fill("Shadow", components=[image("shadow", WHITE, imageType="Sliced", raycastTarget=False)]),
+            fill("Face", components=[image("card", WHITE, imageType="Sliced")]),
+            ui("Heading", (0, 1), (1, 1), (0, -30), (-80, 90), (0.5, 1), components=[text("SETTINGS", 64, FONT_TITLE)]),
+            toggle_row("Sound", "sound", "Sound", 200, "UI/Safe/Card/Sound"),
+            toggle_row("Vibration", "vibration", "Vibration", 70, "UI/Safe/Card/Vibration"),
+            ui("Password", pos=(0, -60), size=(780, 110), components=[
+                image("frame", NAVY, imageType="Sliced"),
+                {"type": "InputField", "textComponent": {"ref": "UI/Safe/Card/Password/Text"},
+                 "placeholder": {"ref": "UI/Safe/Card/Password/Hint"}, "contentType": "Password",
+                 "characterLimit": 12}],
+               children=[ui("Text", (0, 0), (1, 1), (0, 0), (-60, 0), components=[text("", 52, align="MiddleLeft")]),
+                         ui("Hint", (0, 0), (1, 1), (0, 0), (-60, 0), components=[
+                             text("Password", 48, color=[0.122, 0.165, 0.267, 0.45], align="MiddleLeft")])]),
+            ui("Rich", pos=(0, -170), size=(780, 90), components=[
+                text("Find the <b>culprit</b>: <color=#FF8A00>3</color> clues <size=70%>left</size>", 48,
+                     kind="RichText")]),
+            ui("Ring", (0, 0), (0, 0), (130, 110), (150, 150), components=[
+                image("ring", [0.85, 0.87, 0.89, 1], raycastTarget=False)],
+               children=[fill("Fill", components=[image("ring", GOLD, imageType="Filled", fillMethod="Radial360",
+                                                        fillOrigin=2, fillAmount=0.7, raycastTarget=False)]),
+                         fill("Count", components=[text("5", 64, FONT_TITLE)])]),
+            ui("Bar", (0, 0), (1, 0), (100, 110), (-360, 44), components=[
+                image("pill", [0.85, 0.87, 0.89, 1], imageType="Sliced", raycastTarget=False)],
+               children=[ui("Fill", (0, 0), (0.7, 1), (0, 0), (0, 0), components=[
+                   image("pill", GOLD, imageType="Sliced", raycastTarget=False)])]),
+        ]),
+        ui("List", pos=(0, -520), size=(900, 400), components=[
+            image("card", [1, 1, 1, 0.9], imageType="Sliced"), {"type": "RectMask"},
+            {"type": "ScrollRect", "content": {"ref": "UI/Safe/List/Content"}, "horizontal": False}],
+           children=[ui("Content", (0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1), components=[
+               {"type": "VerticalLayoutGroup", "padding": {"left": 20, "right": 20, "top": 20, "bottom": 20},
+                "spacing": 14, "childForceExpandHeight": False},
+               {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}], children=rows)]),
+        ui("Play", (0.5, 0), (0.5, 0), (0, 110), (620, 150), components=[
+            image("pill", ORANGE, imageType="Sliced"), {"type": "Button"},
+            {"type": "Animator", "updateMode": "UnscaledTime", "states": [{"name": "Breathe", "clip": {
+                "length": 2.4, "loop": True, "channels": [
+                    {"path": "", "property": "localScale.x", "curve": [[0, 1], [1.2, 1.05], [2.4, 1]]},
+                    {"path": "", "property": "localScale.y", "curve": [[0, 1], [1.2, 1.05], [2.4, 1]]}]}}]}],
+           children=[fill("Label", components=[text("TAP TO PLAY", 64, FONT_TITLE, WHITE)])]),
+    ])
+    canvas = {"name": "UI", "components": [
+        {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 0}, {"type": "CanvasScaler"}],
+        "children": [safe]}
+    world = [
+        {"name": "Camera", "position": [0, 4, -9], "rotation": [20, 0, 0],
+         "components": [{"type": "Camera", "isMain": True, "backgroundColor": [0.49, 0.78, 1.0, 1]}]},
+        {"name": "Ground", "scale": [30, 1, 60], "position": [0, -0.5, 20],
+         "components": [{"type": "MeshRenderer", "shape": 0, "color": [0.48, 0.83, 0.54, 1]}]},
+        {"name": "Track", "scale": [4, 1.02, 60], "position": [0, -0.49, 20],
+         "components": [{"type": "MeshRenderer", "shape": 0, "color": [0.93, 0.9, 0.86, 1]}]},
+        # the sketch's subject, far from the main camera, drawn by its own camera into a texture
+        {"name": "Suspect", "position": [500, 1, 0],
+         "components": [{"type": "MeshRenderer", "shape": 2, "color": [0.18, 0.42, 0.87, 1], "size": [1, 2, 1]}],
+         "children": [{"name": "Hat", "position": [0, 1.2, 0], "components": [
+             {"type": "MeshRenderer", "shape": 4, "color": [0.12, 0.16, 0.27, 1], "size": [1.2, 0.3, 1.2]}]}]},
+        {"name": "SketchCamera", "position": [500, 1.3, -4], "components": [
+            {"type": "Camera", "fieldOfView": 40, "targetTexture": {"asset": "ui/sketch_target.json"},
+             "backgroundColor": [1, 1, 1, 0]}]},
+        canvas,
+    ]
+    return {"objects": world}
+
+
 def main():
     sprites = []
     for name, make in PICTURES:
@@ -215,6 +362,8 @@ def main():
         png("ui/icons/%s.png" % name, w, h, px)
     out_json("ui/ui.json", {"type": "SpriteAtlas", "folders": ["ui/icons"], "sprites": sprites})
     out_json("icons/icons.json", {"type": "SpriteAtlas", "folders": ["icons"]})
+    out_json("ui/sketch_target.json", {"type": "RenderTexture", "width": 256, "height": 256})
+    out_json("scenes/ui_demo.json", demo_scene())
     for name, file, source, package in FONTS:
         out_json("fonts/%s.json" % name, {"type": "Font", "file": "fonts/" + file})
         if os.path.exists(source):
@@ -222,24 +371,15 @@ def main():
             written["fonts/%s.copyright" % os.path.splitext(file)[0]] = open(
                 "/usr/share/doc/%s/copyright" % package, "rb").read()
 
-    check = "--check" in sys.argv
-    differ = []
-    for rel, data in sorted(written.items()):
-        path = os.path.join(ROOT, rel)
-        old = open(path, "rb").read() if os.path.exists(path) else None
-        if old == data:
-            continue
-        if check:
-            differ.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-    if differ:
-        print("interface content differs from scripts/gen-ui.py: " + ", ".join(differ))
-        return 1
-    return 0
+    return content_script().write_files(written, "--check" in sys.argv, "scripts/gen-ui.py")
 
+
+def content_script():
+    """The content script, for its file writer."""
+    spec = importlib.util.spec_from_file_location("gen_content", os.path.join(os.path.dirname(__file__), "gen-content.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -129,6 +129,39 @@ const std::vector<Canvas::Element>& Canvas::elements() {
   return elements_;
 }
 
+bool Canvas::HitsRectangle(size_t i, Vector2 p, uint64_t layoutStamp) {
+  if (layoutStamp != hitStamp_) {
+    hitStamp_ = layoutStamp;
+    for (Element& e : elements_) e.valid = false;
+  }
+  Element& e = elements_[i];
+  if (!e.rect) return false;
+  uint32_t v = e.transform->worldVersion();
+  if (!e.valid || v != e.version) {
+    const Matrix4& m = e.transform->localToWorldMatrix();
+    float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
+    float det = a * d - b * c;
+    e.flat = !(std::abs(det) > 1e-12f);
+    if (!e.flat) {
+      float tx = m[3][0], ty = m[3][1];
+      e.inverse[0] = d / det;
+      e.inverse[1] = -b / det;
+      e.inverse[2] = -c / det;
+      e.inverse[3] = a / det;
+      e.inverse[4] = -(e.inverse[0] * tx + e.inverse[1] * ty);
+      e.inverse[5] = -(e.inverse[2] * tx + e.inverse[3] * ty);
+    }
+    const Rect& r = e.rect->cachedRect();
+    const Vector4& pad = e.graphic->raycastPadding;
+    e.hit = Rect(r.x - pad.x, r.y - pad.y, r.width + pad.x + pad.z, r.height + pad.y + pad.w);
+    e.version = v;
+    e.valid = true;
+  }
+  if (e.flat) return false;
+  Vector2 local(e.inverse[0] * p.x + e.inverse[1] * p.y + e.inverse[4], e.inverse[2] * p.x + e.inverse[3] * p.y + e.inverse[5]);
+  return e.hit.Contains(local);
+}
+
 void Canvas::Collect(GameObject& go, int group, int mask, bool top) {
   if (!go.activeInHierarchy()) return;
   if (!top)
@@ -147,7 +180,12 @@ void Canvas::Collect(GameObject& go, int group, int mask, bool top) {
   }
   for (auto& c : go.components()) {
     if (!c->enabled()) continue;
-    if (auto* g = dynamic_cast<Graphic*>(c.get())) elements_.push_back({g, group, mask});
+    if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+      Element e{g, group, mask};
+      e.transform = &go.transform();
+      e.rect = RectTransform::Of(go);
+      elements_.push_back(e);
+    }
   }
   for (Transform* child : go.transform().children()) Collect(child->gameObject(), group, mask, false);
 }

@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/FieldTraitsFwd.h"
 #include "engine/Math.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ class RectMask;
 class RectTransform;
 class WidgetGroup;
 class GameObject;
+class Transform;
 
 class Canvas : public Component {
  public:
@@ -43,6 +45,14 @@ class Canvas : public Component {
     Graphic* graphic;
     int group;  // innermost widget group above it, -1 for none
     int mask;   // innermost rectangle mask above it, -1 for none
+    // the ray-caster's cache: the rectangle (with the graphic's padding) and the inverse of the
+    // 2D part of the world matrix, as of this world-matrix version
+    const Transform* transform = nullptr;
+    const RectTransform* rect = nullptr;
+    uint32_t version = 0;
+    bool valid = false, flat = false;
+    float inverse[6] = {1, 0, 0, 1, 0, 0};
+    Rect hit;
   };
   struct GroupNode {
     WidgetGroup* group;
@@ -56,6 +66,9 @@ class Canvas : public Component {
   const std::vector<GroupNode>& groups() { elements(); return groups_; }
   const std::vector<MaskNode>& masks() { elements(); return masks_; }
   void MarkContentDirty() { contentDirty_ = true; }
+  // Whether element i's rectangle holds a screen point (the cached test ray-casts run first).
+  // `layoutStamp` changes whenever any rectangle was laid out again.
+  bool HitsRectangle(size_t i, Vector2 p, uint64_t layoutStamp);
   // Roots: scale and rectangle from the screen; true when they changed.
   bool UpdateRoot(int screenWidth, int screenHeight);
 
@@ -73,6 +86,7 @@ class Canvas : public Component {
   std::vector<GroupNode> groups_;
   std::vector<MaskNode> masks_;
   bool contentDirty_ = true;
+  uint64_t hitStamp_ = ~0ull;
   float scale_ = 1.f;
   int screenW_ = -1, screenH_ = -1;
 };

@@ -19,12 +19,14 @@ EventSystem& EventSystem::current() { return UiSystem::Of(CurrentWorld()).events
 void EventSystem::RaycastAll(Vector2 p, std::vector<RaycastResult>& hits) {
   hits.clear();
   const std::vector<Canvas*>& order = ui_.DrawOrder();  // brings the layout up to date
+  uint64_t stamp = ui_.recomputeCount();
   for (size_t ci = order.size(); ci-- > 0;) {
     Canvas* canvas = order[ci];
     const auto& elements = canvas->elements();
     for (size_t i = elements.size(); i-- > 0;) {
+      if (!canvas->HitsRectangle(i, p, stamp)) continue;
       Graphic* g = elements[i].graphic;
-      if (!g->raycastTarget || !g->HitArea(p) || !g->Raycast(p)) continue;
+      if (!g->raycastTarget || !g->Raycast(p)) continue;
       RaycastResult r;
       r.gameObject = &g->gameObject();
       r.graphic = g;

@@ -3,6 +3,7 @@
 #include "engine/ui/Font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -114,26 +115,96 @@ void Font::Use(const Glyph& g) const {
     impl_->pending.store(true, std::memory_order_release);
 }
 
+namespace {
+struct SdfSegment {
+  float ax, ay, bx, by;
+};
+
+// The signed distance field of one glyph from its outline: curves flattened (TrueType quadratics
+// and OpenType cubics alike), inside where the outline winds around a pixel's centre, the
+// distance to the nearest edge taken from every segment's neighbourhood. 128 is the edge; each
+// step of 128 / pad is one pixel.
+void BakeGlyphSdf(const stbtt_fontinfo& info, int glyph, float scale, int pad, int boxX, int boxY, int w, int h,
+                  uint8_t* dst, int stride) {
+  stbtt_vertex* verts = nullptr;
+  int nv = stbtt_GetGlyphShape(&info, glyph, &verts);
+  int* lengths = nullptr;
+  int contours = 0;
+  stbtt__point* pts = nv > 0 ? stbtt_FlattenCurves(verts, nv, 0.2f / scale, &lengths, &contours, nullptr) : nullptr;
+  std::vector<SdfSegment> segs;
+  // outline to the glyph's box: y downwards, the box starting `pad` before the bitmap box
+  float ox = static_cast<float>(boxX - pad), oy = static_cast<float>(boxY - pad);
+  int start = 0;
+  for (int c = 0; c < contours; ++c) {
+    int n = lengths[c];
+    for (int k = 0; k < n; ++k) {
+      const stbtt__point& a = pts[start + k];
+      const stbtt__point& b = pts[start + (k + 1) % n];
+      SdfSegment sg{a.x * scale - ox, -a.y * scale - oy, b.x * scale - ox, -b.y * scale - oy};
+      if (sg.ax != sg.bx || sg.ay != sg.by) segs.push_back(sg);
+    }
+    start += n;
+  }
+  STBTT_free(pts, nullptr);
+  STBTT_free(lengths, nullptr);
+  stbtt_FreeShape(&info, verts);
+  float far = static_cast<float>(pad);
+  std::vector<float> d2(static_cast<size_t>(w) * static_cast<size_t>(h), far * far);
+  for (const SdfSegment& sg : segs) {
+    int x0 = std::max(0, static_cast<int>(std::floor(std::min(sg.ax, sg.bx) - far)));
+    int x1 = std::min(w - 1, static_cast<int>(std::ceil(std::max(sg.ax, sg.bx) + far)));
+    int y0 = std::max(0, static_cast<int>(std::floor(std::min(sg.ay, sg.by) - far)));
+    int y1 = std::min(h - 1, static_cast<int>(std::ceil(std::max(sg.ay, sg.by) + far)));
+    float dx = sg.bx - sg.ax, dy = sg.by - sg.ay, len2 = dx * dx + dy * dy;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        float px = static_cast<float>(x) + 0.5f - sg.ax, py = static_cast<float>(y) + 0.5f - sg.ay;
+        float t = std::clamp((px * dx + py * dy) / len2, 0.f, 1.f);
+        float ex = px - dx * t, ey = py - dy * t;
+        float& cell = d2[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+        cell = std::min(cell, ex * ex + ey * ey);
+      }
+  }
+  std::vector<std::pair<float, int>> crossings;
+  float step = 128.f / far;
+  for (int y = 0; y < h; ++y) {
+    float yc = static_cast<float>(y) + 0.5f;
+    crossings.clear();
+    for (const SdfSegment& sg : segs) {
+      bool down = sg.ay <= yc && yc < sg.by, up = sg.by <= yc && yc < sg.ay;
+      if (!down && !up) continue;
+      float x = sg.ax + (yc - sg.ay) * (sg.bx - sg.ax) / (sg.by - sg.ay);
+      crossings.emplace_back(x, down ? 1 : -1);
+    }
+    std::sort(crossings.begin(), crossings.end());
+    size_t next = 0;
+    int winding = 0;
+    for (int x = 0; x < w; ++x) {
+      float xc = static_cast<float>(x) + 0.5f;
+      while (next < crossings.size() && crossings[next].first < xc) winding += crossings[next++].second;
+      float d = std::sqrt(d2[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]);
+      float v = 128.f + (winding != 0 ? d : -d) * step;
+      dst[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x)] =
+          static_cast<uint8_t>(std::clamp(v, 0.f, 255.f));
+    }
+  }
+}
+}  // namespace
+
 void FontAtlas::Prepare() const {
   Font::Impl& im = *font->impl_;
   if (!im.pending.exchange(false, std::memory_order_acq_rel)) return;
   std::lock_guard<std::mutex> lock(im.bake);
   float scale = stbtt_ScaleForMappingEmToPixels(&im.info, static_cast<float>(font->bakeSize));
-  float onEdge = 128.f, perPixel = 128.f / static_cast<float>(std::max(1, font->padding));
   bool any = false;
   auto& pix = const_cast<FontAtlas*>(this)->pixels;
   for (size_t i = 0; i < font->glyphs_.size(); ++i) {
     if (im.state[i].load(std::memory_order_acquire) != 1) continue;
     const Font::Glyph& g = font->glyphs_[i];
-    int w = 0, h = 0, xo = 0, yo = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&im.info, scale, g.index, font->padding, static_cast<unsigned char>(onEdge),
-                                           perPixel, &w, &h, &xo, &yo);
-    if (sdf) {
-      for (int y = 0; y < std::min(h, g.h); ++y)
-        std::memcpy(&pix[static_cast<size_t>(g.y + y) * static_cast<size_t>(width) + static_cast<size_t>(g.x)],
-                    &sdf[static_cast<size_t>(y) * static_cast<size_t>(w)], static_cast<size_t>(std::min(w, g.w)));
-      stbtt_FreeSDF(sdf, nullptr);
-    }
+    int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+    stbtt_GetGlyphBitmapBox(&im.info, g.index, scale, scale, &bx0, &by0, &bx1, &by1);
+    BakeGlyphSdf(im.info, g.index, scale, font->padding, bx0, by0, g.w, g.h,
+                 &pix[static_cast<size_t>(g.y) * static_cast<size_t>(width) + static_cast<size_t>(g.x)], width);
     im.state[i].store(2, std::memory_order_release);
     any = true;
   }

@@ -41,7 +41,6 @@ void Graphic::SetLayoutDirty() {
 
 void Graphic::OnEnable() {
   rect_ = GetComponent<RectTransform>();
-  hitValid_ = false;
   if (Canvas* c = canvas()) c->MarkContentDirty();
   SetLayoutDirty();
 }
@@ -53,27 +52,8 @@ void Graphic::OnDisable() {
 
 bool Graphic::HitArea(Vector2 p) const {
   RectTransform* rt = rectTransform();
-  if (!rt) return false;
-  uint32_t v = transform().worldVersion();
-  if (!hitValid_ || v != hitVersion_) {
-    const Matrix4& m = transform().localToWorldMatrix();
-    float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
-    float det = a * d - b * c;
-    flat_ = !(std::abs(det) > 1e-12f);
-    if (!flat_) {
-      float tx = m[3][0], ty = m[3][1];
-      inverse_[0] = d / det;
-      inverse_[1] = -b / det;
-      inverse_[2] = -c / det;
-      inverse_[3] = a / det;
-      inverse_[4] = -(inverse_[0] * tx + inverse_[1] * ty);
-      inverse_[5] = -(inverse_[2] * tx + inverse_[3] * ty);
-    }
-    hitVersion_ = v;
-    hitValid_ = true;
-  }
-  if (flat_) return false;
-  Vector2 local(inverse_[0] * p.x + inverse_[1] * p.y + inverse_[4], inverse_[2] * p.x + inverse_[3] * p.y + inverse_[5]);
+  Vector2 local;
+  if (!rt || !rt->ScreenPointToLocal(p, local)) return false;
   const Rect& r = rt->cachedRect();
   Rect hit(r.x - raycastPadding.x, r.y - raycastPadding.y, r.width + raycastPadding.x + raycastPadding.z,
            r.height + raycastPadding.y + raycastPadding.w);

@@ -48,7 +48,8 @@ class Graphic : public Component {
   // Hit test of a screen point that lies in the rectangle (padding included): the base refuses
   // points where a widget group above stops ray-casts or a rectangle mask above clips.
   virtual bool Raycast(Vector2 screenPoint) const;
-  // The rectangle test the ray-caster runs first, with a cached inverse of the world matrix.
+  // The rectangle test the ray-caster runs first (it keeps its own cache of it); the padding is
+  // read again whenever the layout or the element's place changes.
   bool HitArea(Vector2 screenPoint) const;
 
   // Fades of the tint that multiplies the colour (selectable transitions, toggles' check marks),
@@ -71,10 +72,6 @@ class Graphic : public Component {
   void Fade(const Color& target, float duration, bool ignoreTimeScale);
   double Now(bool unscaled) const;
   mutable RectTransform* rect_ = nullptr;
-  mutable uint32_t hitVersion_ = 0;
-  mutable bool hitValid_ = false;
-  mutable float inverse_[6] = {1, 0, 0, 1, 0, 0};
-  mutable bool flat_ = false;
   Color tintFrom_{1.f}, tintTo_{1.f};
   double fadeStart_ = 0;
   float fadeDuration_ = 0;

@@ -187,12 +187,11 @@ void InputField::OnUpdateSelected(BaseEventData&) {
 
 void InputField::UpdateLabel() {
   if (TextGraphic* t = textComponent.get()) {
-    std::string shown;
     if (contentType == ContentType::Password)
-      shown.assign(static_cast<size_t>(CharCount()), '*');
+      shown_.assign(static_cast<size_t>(CharCount()), '*');
     else
-      shown = text_;
-    t->SetText(shown);
+      shown_.assign(text_);
+    t->SetText(shown_);
     int caretByte = -1;
     if (focused_) {
       bool on = true;

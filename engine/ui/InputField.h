@@ -80,6 +80,7 @@ class InputField : public Selectable, public IPointerClickHandler, public IUpdat
   size_t ByteOf(int chars) const;
   int CharCount() const;
   std::string text_;
+  std::string shown_;  // what the text widget shows (kept: it is written every frame while focused)
   int caret_ = 0;
   bool focused_ = false;
   double focusTime_ = 0;

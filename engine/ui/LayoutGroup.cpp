@@ -85,12 +85,12 @@ LayoutSizes GetLayoutSizes(const GameObject& go, int axis) {
 }
 
 bool HasLayoutGroup(const GameObject& go) {
-  RectTransform* rt = go.GetComponent<RectTransform>();
+  RectTransform* rt = RectTransform::Of(go);
   return rt && rt->layoutGroups > 0;
 }
 
 bool HasLayoutController(const GameObject& go) {
-  RectTransform* rt = go.GetComponent<RectTransform>();
+  RectTransform* rt = RectTransform::Of(go);
   return rt && rt->layoutControllers > 0;
 }
 

@@ -30,9 +30,16 @@ namespace {
 bool NearlyEqual(Vector2 a, Vector2 b) { return std::abs(a.x - b.x) < 1e-4f && std::abs(a.y - b.y) < 1e-4f; }
 }  // namespace
 
+RectTransform* RectTransform::Of(const GameObject& go) {
+  static const TypeInfo* type = &TypeOf<RectTransform>();
+  for (auto& c : go.components())
+    if (&c->type() == type) return static_cast<RectTransform*>(c.get());
+  return nullptr;
+}
+
 RectTransform* RectTransform::parentRect() const {
   Transform* p = transform().parent();
-  return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+  return p ? Of(p->gameObject()) : nullptr;
 }
 
 Canvas* RectTransform::canvas() const {
@@ -54,6 +61,7 @@ void RectTransform::OnEnable() {
 
 void RectTransform::OnDisable() {
   if (!world()) return;
+  if (Canvas* c = canvas()) c->MarkContentDirty();  // its graphics' hit areas point at it
   if (RectTransform* p = parentRect()) UiSystem::Of(*world()).QueueLayoutRebuild(p);
 }
 
@@ -191,7 +199,9 @@ void RectTransform::SetDriven(const Rect& r) {
   }
 }
 
-bool RectTransform::Recompute() {
+bool RectTransform::Recompute() { return Recompute(parentRect(), world() ? &UiSystem::Of(*world()) : nullptr); }
+
+bool RectTransform::Recompute(RectTransform* p, UiSystem* ui) {
   dirty_ = false;
   if (driven_) {
     Canvas* c = GetComponent<Canvas>();
@@ -199,7 +209,6 @@ bool RectTransform::Recompute() {
     driven_ = false;
     bound_ = false;
   }
-  RectTransform* p = parentRect();
   Rect parent = p ? p->rect_ : Rect();
   Vector2 psize = parent.size();
   Vector2 size = psize * (anchorMax_ - anchorMin_) + sizeDelta_;
@@ -217,7 +226,7 @@ bool RectTransform::Recompute() {
   bound_ = true;
   parentSeen_.Set(p);
   Place();
-  if (world()) UiSystem::Of(*world()).CountRecompute();
+  if (ui) ui->CountRecompute();
   bool changed = !(NearlyEqual(r.min(), rect_.min()) && NearlyEqual(r.size(), rect_.size()));
   if (changed) {
     rect_ = r;

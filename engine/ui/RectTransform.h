@@ -25,6 +25,8 @@
 namespace engine {
 
 class Canvas;
+class GameObject;
+class UiSystem;
 
 // The anchored position as stored: its value and the Transform change count it agrees with
 // (unknown for elements read from content until first seen; zero for clones, whose Transform
@@ -84,6 +86,8 @@ class RectTransform : public Component {
   bool ContainsScreenPoint(Vector2 screenPoint) const;
 
   RectTransform* parentRect() const;
+  // The RectTransform of an object, or null (a quicker lookup than GetComponent: layout asks often).
+  static RectTransform* Of(const GameObject& go);
   // The nearest canvas at or above this element (the root one or a nested canvas that keeps its
   // own drawing order); null outside any canvas.
   Canvas* canvas() const;
@@ -93,6 +97,9 @@ class RectTransform : public Component {
   bool dirty() const { return dirty_; }
   // Recomputes the rectangle from the parent's (which must be up to date); true when it changed.
   bool Recompute();
+  bool Recompute(RectTransform* parent, UiSystem* ui);
+  // Dirty without queueing: the caller lays it out at once.
+  void SetDirtyFlag() { dirty_ = true; }
   // Canvas roots drive their own rectangle and transform.
   void SetDriven(const Rect& r);
   uint32_t rectVersion() const { return rectVersion_; }

@@ -105,19 +105,24 @@ void UiSystem::Update(RectTransform* rt) {
   RectTransform* p = rt->parentRect();
   if (p && p->dirty() && p->gameObject().activeInHierarchy()) Update(p);
   if (!rt->dirty()) return;  // done by the parent's pass
-  if (!rt->Recompute()) return;
+  if (!rt->Recompute(p, this)) return;
   if (rt->layoutControllers > 0) QueueLayoutRebuild(rt);  // its groups place for the new size
-  // a new rectangle: the children's depend on it
+  UpdateChildren(rt);
+}
+
+// A new rectangle: the children's depend on it.
+void UiSystem::UpdateChildren(RectTransform* rt) {
   for (Transform* c : rt->transform().children()) {
     GameObject& cg = c->gameObject();
+    RectTransform* crt = RectTransform::Of(cg);
+    if (!crt) continue;
     if (!cg.activeInHierarchy()) {
-      if (RectTransform* crt = cg.GetComponent<RectTransform>()) crt->MarkDirty();  // when it comes back
+      crt->MarkDirty();  // laid out when it comes back
       continue;
     }
-    if (RectTransform* crt = cg.GetComponent<RectTransform>()) {
-      crt->MarkDirty();
-      Update(crt);
-    }
+    if (!crt->Recompute(rt, this)) continue;
+    if (crt->layoutControllers > 0) QueueLayoutRebuild(crt);
+    UpdateChildren(crt);
   }
 }
 
@@ -133,7 +138,7 @@ void UiSystem::ProcessQueue() {
 namespace {
 void CheckTree(GameObject& go, UiSystem& ui) {
   if (!go.activeInHierarchy()) return;
-  if (RectTransform* rt = go.GetComponent<RectTransform>()) {
+  if (RectTransform* rt = RectTransform::Of(go)) {
     if (rt->parentChanged()) {
       rt->MarkDirty();
       if (RectTransform* p = rt->parentRect()) ui.QueueLayoutRebuild(p);

@@ -64,6 +64,7 @@ class UiSystem {
   friend class EventSystem;
   void Attach(World& w);
   void Update(RectTransform* rt);
+  void UpdateChildren(RectTransform* rt);
   void ProcessQueue();
   void CheckParents();
   void SortCanvases();

@@ -137,6 +137,49 @@ TEST_F(CheckContentTest, EachBrokenRuleIsNamedWithItsFileAndPlace) {
          Write(d / "locales/fr.json", fr);
        },
        "locales/fr.json: keys: no text for \"MENU_TAP_TO_PLAY\""},
+      {"a sprite no atlas has",
+       [](const fs::path& d) {
+         Json scene = Read(d / "scenes/ui_demo.json");
+         scene["objects"][5]["children"][0]["children"][0]["children"][0]["components"][1]["sprite"] = "ui/ui.json#nothing";
+         Write(d / "scenes/ui_demo.json", scene);
+       },
+       "scenes/ui_demo.json: objects[5].UI.children[0].Safe.children[0].TopBar.children[0].Coins.components[1].(Image).sprite: the "
+       "atlas ui/ui.json has no sprite \"nothing\""},
+      {"a font file that is not there",
+       [](const fs::path& d) {
+         Json font = Read(d / "fonts/title.json");
+         font["file"] = "fonts/Missing.otf";
+         Write(d / "fonts/title.json", font);
+       },
+       "fonts/title.json: font file fonts/Missing.otf does not exist"},
+      {"a character no font has",
+       [](const fs::path& d) {
+         Json fr = Read(d / "locales/fr.json");
+         fr["keys"]["values"][0] = "\u732B";
+         Write(d / "locales/fr.json", fr);
+       },
+       "fonts/label.json: file: fonts/Quicksand-Bold.ttf has no glyph for 1 character(s) of the locales"},
+      {"an anchor outside its parent",
+       [](const fs::path& d) {
+         Json scene = Read(d / "scenes/ui_demo.json");
+         scene["objects"][5]["children"][0]["children"][0]["components"][0]["anchorMin"] = Json::array({1.5, 0});
+         Write(d / "scenes/ui_demo.json", scene);
+       },
+       "scenes/ui_demo.json: UI/Safe/TopBar: an anchor outside 0-1"},
+      {"a button without a graphic",
+       [](const fs::path& d) {
+         Json scene = Read(d / "scenes/ui_demo.json");
+         scene["objects"][5]["children"][0]["children"][0]["children"][1]["components"].erase(1);
+         Write(d / "scenes/ui_demo.json", scene);
+       },
+       "scenes/ui_demo.json: UI/Safe/TopBar/Settings: a Button with no graphic to hit"},
+      {"a text without a font",
+       [](const fs::path& d) {
+         Json scene = Read(d / "scenes/ui_demo.json");
+         scene["objects"][5]["children"][0]["children"][0]["children"][0]["children"][1]["components"][1].erase("font");
+         Write(d / "scenes/ui_demo.json", scene);
+       },
+       "scenes/ui_demo.json: UI/Safe/TopBar/Coins/Amount: a Text without a font"},
       {"malformed JSON",
        [](const fs::path& d) { std::ofstream(d / "templates/pickups/bad.json") << "{\"name\": "; },
        "templates/pickups/bad.json: line 1, column"},

@@ -2,6 +2,7 @@
 // press / release / click / drag rules a finger expects.
 #include "tests/engine/ui/UiFixture.h"
 
+#include "engine/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -217,6 +218,47 @@ TEST_F(EventFixture, PressedStateTintsTheTargetGraphic) {
   EXPECT_EQ(UiSystem::Of(world).events().currentSelectedGameObject(), &b->gameObject());
   Tap(Vector2(5.f, 5.f));
   EXPECT_EQ(UiSystem::Of(world).events().currentSelectedGameObject(), nullptr) << "a tap elsewhere deselects";
+}
+
+TEST_F(EventFixture, SpriteSwapAndAnimatorTransitionsFollowTheFinger) {
+  Canvas* canvas = MakeCanvas();
+  int clicks = 0;
+  Button* swap = MakeButton("Swap", canvas, Vector2(0.f, 300.f), &clicks);
+  swap->transition = Selectable::Transition::SpriteSwap;
+  swap->spriteState.pressedSprite = LoadSprite(*content, "ui/ui.json#pill");
+  swap->spriteState.disabledSprite = LoadSprite(*content, "ui/ui.json#frame");
+  Button* animated = MakeButton("Animated", canvas, Vector2(0.f, -300.f), &clicks);
+  animated->gameObject().SetActive(false);
+  auto* anim = animated->gameObject().AddComponent<Animator>();
+  for (const char* t : {"Normal", "Highlighted", "Pressed", "Selected", "Disabled"})
+    anim->AddParameter(t, AnimatorControllerParameterType::Trigger);
+  animated->transition = Selectable::Transition::Animation;
+  animated->gameObject().SetActive(true);
+  world.Step();
+  Image* img = swap->image();
+  Vector2 ps = Centre(swap->GetComponent<RectTransform>()), pa = Centre(animated->GetComponent<RectTransform>());
+  platform().TouchDown(ps);
+  world.Step();
+  EXPECT_EQ(img->activeSprite()->name, "pill");
+  platform().TouchMove(Vector2(10.f, 10.f));  // off it: no longer pressed (enter and exit follow the finger)
+  world.Step();
+  EXPECT_EQ(img->overrideSprite, nullptr);
+  platform().TouchMove(ps);
+  world.Step();
+  EXPECT_EQ(img->activeSprite()->name, "pill");
+  platform().TouchUp();
+  world.Step();
+  EXPECT_EQ(clicks, 1);
+  swap->SetInteractable(false);
+  EXPECT_EQ(img->activeSprite()->name, "frame");
+  platform().TouchDown(pa);
+  world.Step();
+  EXPECT_TRUE(anim->IsTriggerSet("Pressed"));
+  EXPECT_FALSE(anim->IsTriggerSet("Normal"));
+  platform().TouchUp();
+  world.Step();
+  EXPECT_TRUE(anim->IsTriggerSet("Selected"));
+  EXPECT_FALSE(anim->IsTriggerSet("Pressed"));
 }
 
 }  // namespace

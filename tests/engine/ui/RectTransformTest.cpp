@@ -84,6 +84,23 @@ TEST_F(UiFixture, DirectTransformWritesBecomeTheAnchoredPosition) {
   EXPECT_EQ(clone->GetComponent<RectTransform>()->anchoredPosition(), Vector2(540.f, 1200.f));
 }
 
+TEST_F(UiFixture, AnElementThatChangesParentKeepsItsPlaceOnScreen) {
+  Canvas* canvas = MakeCanvas();
+  RectTransform* left = Element("Left", canvas, Vector2(0.f), Vector2(0.5f, 1.f), Vector2(0.f), Vector2(0.f));
+  RectTransform* right = Element("Right", canvas, Vector2(0.5f, 0.f), Vector2(1.f), Vector2(0.f), Vector2(0.f));
+  RectTransform* icon = Element("Icon", left, Vector2(0.5f), Vector2(0.5f), Vector2(10.f, 20.f), Vector2(50.f));
+  world.Step();
+  Rect before = icon->ScreenBounds();
+  icon->transform().SetParent(&right->transform(), true);
+  world.Step();
+  ExpectRect(icon->ScreenBounds(), before.x, before.y, before.width, before.height, "world position stays");
+  EXPECT_EQ(icon->anchoredPosition(), Vector2(10.f - 540.f, 20.f)) << "measured from its new parent's centre";
+  // keeping the local values instead: the same offset from the new parent
+  icon->transform().SetParent(&left->transform(), false);
+  world.Step();
+  EXPECT_NEAR(icon->ScreenBounds().center().x, (270.f - 540.f + 10.f) * 0.5f, 0.01f);
+}
+
 TEST_F(UiFixture, OnlyWhatChangedIsLaidOutAgain) {
   Canvas* canvas = MakeCanvas();
   RectTransform* a = Element("A", canvas, Vector2(0.f), Vector2(1.f), Vector2(0.f), Vector2(-100.f));
