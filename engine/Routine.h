@@ -8,6 +8,7 @@
 //   StartRoutine(Blink(0.5f));
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
@@ -24,6 +25,11 @@ class Routine {
     RoutineRunner* runner = nullptr;
     std::coroutine_handle<> continuation;
     std::exception_ptr error;
+
+    // Frames come from a cache of freed ones kept by each thread: a game starts routines all the
+    // time (every flying coin starts some), and once warm it allocates nothing for them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
