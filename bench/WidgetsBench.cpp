@@ -127,7 +127,7 @@ struct Hud {
 };
 
 void Run(benchmark::State& state, bool stream, bool geometry) {
-  // a stream: 0.6 s flights, two coins a frame (about 70 in the air) plus ten more every tenth
+  // a stream: 0.6 s flights, two coins a frame (about 70 in the air) plus eight more every tenth
   // frame, so about 100 fly at any time
   Hud hud(stream ? 0.6f : 1e6f);
   World::Scope scope(hud.world);
@@ -135,7 +135,7 @@ void Run(benchmark::State& state, bool stream, bool geometry) {
   UiDrawList list;
   int64_t frame = 0;
   auto step = [&] {
-    if (stream) hud.popper->PopFrom(&hud.source->transform(), hud.coin, frame % 10 == 0 ? 12 : 2);
+    if (stream) hud.popper->PopFrom(&hud.source->transform(), hud.coin, frame % 10 == 0 ? 10 : 2);
     hud.world.Step(kDt);
     if (geometry) ui.BuildDrawList(list);
     ++frame;
