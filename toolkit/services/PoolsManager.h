@@ -2,9 +2,11 @@
 // destroyed, and handed out again on the next request. The static entry points fall back to plain
 // cloning and destroying when there is no manager or the object is not poolable.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
