@@ -26,11 +26,6 @@ class Routine {
     std::coroutine_handle<> continuation;
     std::exception_ptr error;
 
-    // Frames come from a cache of freed ones kept by each thread: a game starts routines all the
-    // time (every flying coin starts some), and once warm it allocates nothing for them.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* frame, std::size_t size) noexcept;
-
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
@@ -41,6 +36,10 @@ class Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
+    // Frames come from a cache of freed ones kept by each thread: a game starts routines all the
+    // time (every flying coin starts some), and once warm it allocates nothing for them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 
