@@ -8,9 +8,10 @@
 //   StartRoutine(Blink(0.5f));
 #pragma once
 #include <coroutine>
-#include <cstddef>
 #include <exception>
 #include <utility>
+
+#include <cstddef>  // the frames' sizes
 
 namespace engine {
 
