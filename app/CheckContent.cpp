@@ -19,6 +19,7 @@
 #include "engine/Content.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessPlatform.h"
+#include "engine/Model.h"
 #include "engine/Serialize.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -283,6 +284,17 @@ struct Checker {
       ++files;
       Guard(f, [&] { content->LoadJson(f); });
     }
+    // models: every glTF file loads, and the pictures its materials name exist
+    for (const char* ext : {".gltf", ".glb"})
+      for (auto& f : content->ListFiles("", ext)) {
+        ++files;
+        Guard(f, [&] {
+          auto m = std::static_pointer_cast<const engine::Model>(content->LoadAsset(f, nullptr));
+          for (auto& mat : m->materials)
+            if (!mat->texture.empty() && !content->Exists(mat->texture))
+              Problem(f, "material " + mat->name, "texture " + mat->texture + " does not exist");
+        });
+      }
     // templates: every file under templates/
     for (auto& f : content->ListFiles("templates", ".json"))
       if (engine::GameObject* root = Template(f)) CheckHierarchy(f, *root);

@@ -39,60 +39,6 @@ void main() {
   fragColor = vec4(uColor.rgb * (0.35 + 0.65 * d), uColor.a);
 })";
 
-void Push(std::vector<float>& v, Vector3 p, Vector3 n) {
-  v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-}
-
-std::vector<float> CubeMesh() {
-  std::vector<float> v;
-  const Vector3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  for (auto& f : n) {
-    Vector3 a = std::abs(f.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
-    Vector3 u = glm::cross(f, a) * 0.5f, w = glm::cross(f, u / 0.5f) * 0.5f, c = f * 0.5f;
-    Vector3 q[4] = {c - u - w, c + u - w, c + u + w, c - u + w};
-    for (int i : {0, 1, 2, 0, 2, 3}) Push(v, q[i], f);
-  }
-  return v;
-}
-
-std::vector<float> SphereMesh(int rings = 12, int sectors = 18) {
-  std::vector<float> v;
-  auto P = [&](int r, int s) {
-    float th = static_cast<float>(M_PI) * static_cast<float>(r) / static_cast<float>(rings);
-    float ph = 2.f * static_cast<float>(M_PI) * static_cast<float>(s) / static_cast<float>(sectors);
-    return Vector3(std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph));
-  };
-  for (int r = 0; r < rings; ++r)
-    for (int s = 0; s < sectors; ++s) {
-      Vector3 a = P(r, s), b = P(r + 1, s), c = P(r + 1, s + 1), d = P(r, s + 1);
-      for (Vector3 p : {a, b, c, a, c, d}) Push(v, p * 0.5f, p);
-    }
-  return v;
-}
-
-std::vector<float> QuadMesh() {
-  std::vector<float> v;
-  Vector3 q[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
-  for (int i : {0, 1, 2, 0, 2, 3}) Push(v, q[i], Vector3(0, 0, -1));
-  return v;
-}
-
-std::vector<float> CylinderMesh(int sectors = 18) {
-  std::vector<float> v;
-  for (int s = 0; s < sectors; ++s) {
-    float a0 = 2.f * static_cast<float>(M_PI) * static_cast<float>(s) / static_cast<float>(sectors);
-    float a1 = 2.f * static_cast<float>(M_PI) * static_cast<float>(s + 1) / static_cast<float>(sectors);
-    Vector3 n0(std::cos(a0), 0, std::sin(a0)), n1(std::cos(a1), 0, std::sin(a1));
-    Vector3 b0 = n0 * 0.5f + Vector3(0, -0.5f, 0), b1 = n1 * 0.5f + Vector3(0, -0.5f, 0);
-    Vector3 t0 = b0 + Vector3(0, 1, 0), t1 = b1 + Vector3(0, 1, 0);
-    Push(v, b0, n0); Push(v, b1, n1); Push(v, t1, n1);
-    Push(v, b0, n0); Push(v, t1, n1); Push(v, t0, n0);
-    Push(v, Vector3(0, 0.5f, 0), Vector3(0, 1, 0)); Push(v, t1, Vector3(0, 1, 0)); Push(v, t0, Vector3(0, 1, 0));
-    Push(v, Vector3(0, -0.5f, 0), Vector3(0, -1, 0)); Push(v, b0, Vector3(0, -1, 0)); Push(v, b1, Vector3(0, -1, 0));
-  }
-  return v;
-}
-
 }  // namespace
 
 GlRenderer::GlRenderer() {
@@ -101,34 +47,37 @@ GlRenderer::GlRenderer() {
   uNormal_ = glGetUniformLocation(program_, "uNormal");
   uColor_ = glGetUniformLocation(program_, "uColor");
   uLight_ = glGetUniformLocation(program_, "uLight");
-  meshes_[0] = Upload(CubeMesh());
-  meshes_[1] = Upload(SphereMesh());
-  meshes_[2] = meshes_[1];
-  meshes_[3] = Upload(QuadMesh());
-  meshes_[4] = Upload(CylinderMesh());
 }
 
 GlRenderer::~GlRenderer() {
-  for (int i : {0, 1, 3, 4}) {
-    glDeleteBuffers(1, &meshes_[i].vbo);
-    glDeleteVertexArrays(1, &meshes_[i].vao);
+  for (auto& [mesh, m] : meshes_) {
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    glDeleteVertexArrays(1, &m.vao);
   }
   glDeleteProgram(program_);
 }
 
-GlRenderer::Mesh GlRenderer::Upload(const std::vector<float>& data) {
-  Mesh m;
+const GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
+  auto it = meshes_.find(&mesh);
+  if (it != meshes_.end()) return it->second;
+  GpuMesh m;
   glGenVertexArrays(1, &m.vao);
   glGenBuffers(1, &m.vbo);
+  glGenBuffers(1, &m.ibo);
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+               mesh.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
   glEnableVertexAttribArray(1);
-  m.count = static_cast<int>(data.size() / 6);
-  return m;
+  glBindVertexArray(0);
+  return meshes_.emplace(&mesh, m).first->second;
 }
 
 void GlRenderer::Render(World& world, int width, int height) {
@@ -146,33 +95,39 @@ void GlRenderer::Render(World& world, int width, int height) {
   Matrix4 vp = cam->ProjectionMatrix() * cam->ViewMatrix();
   Vector3 light = glm::normalize(Vector3(0.3f, -1.f, 0.5f));
   glUniform3fv(uLight_, 1, glm::value_ptr(light));
-  auto draw = [&](int mesh, const Matrix4& model, const Color& c) {
+  auto draw = [&](const Mesh& mesh, const Matrix4& model, const Color& c, const MeshRenderer* r) {
     Matrix4 mvp = vp * model;
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
     glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
     glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(nm));
-    glUniform4fv(uColor_, 1, glm::value_ptr(c));
-    glBindVertexArray(meshes_[mesh].vao);
-    glDrawArrays(GL_TRIANGLES, 0, meshes_[mesh].count);
+    const GpuMesh& g = Upload(mesh);
+    glBindVertexArray(g.vao);
+    for (size_t i = 0; i < mesh.subMeshes.size(); ++i) {
+      Color col = r ? c * r->MaterialFor(i).baseColor : c;
+      glUniform4fv(uColor_, 1, glm::value_ptr(col));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.subMeshes[i].indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(mesh.subMeshes[i].firstIndex) * 4));
+    }
   };
   for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
     if (!r->enabled()) continue;
     Matrix4 m = r->transform().localToWorldMatrix() * glm::translate(Matrix4(1.f), r->offset) *
                 glm::scale(Matrix4(1.f), r->size);
-    int mesh = std::clamp(static_cast<int>(r->shape), 0, 4);
-    draw(mesh, m, r->color);
+    draw(r->DrawnMesh(), m, r->color, r);
   }
   if (showColliders) {
     glDepthMask(GL_FALSE);
     for (Collider* c : world.FindAll<Collider>()) {
       Matrix4 m = c->transform().localToWorldMatrix() * glm::translate(Matrix4(1.f), c->center);
       Color col = c->isTrigger ? Color(1.f, 0.8f, 0.2f, 0.25f) : Color(0.3f, 0.6f, 1.f, 0.25f);
-      if (auto* b = dynamic_cast<BoxCollider*>(c)) draw(0, m * glm::scale(Matrix4(1.f), b->size), col);
-      else if (auto* s = dynamic_cast<SphereCollider*>(c)) draw(1, m * glm::scale(Matrix4(1.f), Vector3(s->radius * 2.f)), col);
+      if (auto* b = dynamic_cast<BoxCollider*>(c))
+        draw(*PrimitiveMesh(PrimitiveShape::Cube), m * glm::scale(Matrix4(1.f), b->size), col, nullptr);
+      else if (auto* s = dynamic_cast<SphereCollider*>(c))
+        draw(*PrimitiveMesh(PrimitiveShape::Sphere), m * glm::scale(Matrix4(1.f), Vector3(s->radius * 2.f)), col, nullptr);
       else if (auto* k = dynamic_cast<CapsuleCollider*>(c)) {
         Vector3 sz(k->radius * 2.f);
         sz[std::clamp(k->direction, 0, 2)] = std::max(k->height, k->radius * 2.f);
-        draw(2, m * glm::scale(Matrix4(1.f), sz), col);
+        draw(*PrimitiveMesh(PrimitiveShape::Capsule), m * glm::scale(Matrix4(1.f), sz), col, nullptr);
       }
     }
     glDepthMask(GL_TRUE);

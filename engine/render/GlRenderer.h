@@ -2,11 +2,12 @@
 // directional light; optionally the colliders too.
 #pragma once
 #include <cstdint>
-#include <vector>
+#include <unordered_map>
 
 namespace engine {
 
 class World;
+class Mesh;
 
 class GlRenderer {
  public:
@@ -16,14 +17,13 @@ class GlRenderer {
   bool showColliders = false;
 
  private:
-  struct Mesh {
-    uint32_t vao = 0, vbo = 0;
-    int count = 0;
+  struct GpuMesh {
+    uint32_t vao = 0, vbo = 0, ibo = 0;
   };
-  Mesh Upload(const std::vector<float>& interleaved);
+  const GpuMesh& Upload(const Mesh& mesh);
   uint32_t program_ = 0;
   int uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uLight_ = -1;
-  Mesh meshes_[5];
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
 };
 
 }  // namespace engine

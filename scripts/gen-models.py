@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""Writes the game's models (content/models/*.gltf + .bin) and the small model of the engine's tests,
+from the shapes below and scripts/lowpoly.py. The files are committed: building and running never
+need this script. Run it after changing a shape; `--check` exits 1 when a written file differs.
+
+    scripts/gen-models.py [--check]
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from lowpoly import Material, Mesh, Node, data_uri_gltf, write_gltf  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+written = {}
+
+
+def fixture():
+    """tests/engine/data/models/fixture.gltf: two roots, a mesh shared by two nodes, two sub-meshes."""
+    cube = Mesh("Cube")
+    cube.box((0, 0, 0), (1, 1, 1), "#ff0000")
+    cube.box((0, 1, 0), (0.5, 0.5, 0.5), "#0000ff")
+    for t in cube.tris[12:]:
+        cube.tris[cube.tris.index(t)] = t[:5] + (1,)
+    body = Node("Body", cube, position=(1, 2, 3), rotation=(0, 90, 0), materials=["Red", "Blue"],
+                children=[Node("Arm", cube, position=(0.5, 0, 0), scale=(2, 1, 1), materials=["Red", "Blue"])])
+    hat = Node("Hat", position=(0, 3, 0))
+    mats = [Material("Red", "#ff0000"), Material("Blue", "#0000ff", unlit=True),
+            Material("Glow", "#ffc93c", emissive="#ffc93c", additive=True)]
+    written["tests/engine/data/models/fixture.gltf"] = data_uri_gltf([body, hat], mats)
+
+
+def main():
+    fixture()
+    check = "--check" in sys.argv
+    differ = []
+    for rel, data in sorted(written.items()):
+        path = os.path.join(ROOT, rel)
+        old = open(path, "rb").read() if os.path.exists(path) else None
+        if old == data:
+            continue
+        if check:
+            differ.append(rel)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    if differ:
+        print("models differ from scripts/gen-models.py: " + ", ".join(differ))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
