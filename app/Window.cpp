@@ -4,10 +4,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <iostream>
+#include <vector>
 
 #include "app/Commands.h"
 #include "engine/Content.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/Type.h"
 #include "engine/World.h"
@@ -29,6 +34,21 @@ bool CallOperation(engine::World& world, const std::string& type, const std::str
       }
   return false;
 }
+// Mean, median and slowest frames after the first 60 (start-up and first uploads left out).
+void PrintFrameTimes(std::vector<double> ms, engine::SdlPlatform& sdl) {
+  if (ms.size() > 60) ms.erase(ms.begin(), ms.begin() + 60);
+  if (ms.empty()) return;
+  double sum = 0;
+  for (double m : ms) sum += m;
+  std::vector<double> sorted = ms;
+  std::sort(sorted.begin(), sorted.end());
+  double mean = sum / static_cast<double>(ms.size());
+  auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())))]; };
+  const engine::RenderStats& st = sdl.renderStats();
+  std::printf("frames %zu  mean %.2f ms (%.1f fps)  median %.2f ms  95%% %.2f ms  worst %.2f ms  draws %d  instances %d  triangles %d  particles %d\n",
+              ms.size(), mean, 1000.0 / mean, pct(0.5), pct(0.95), sorted.back(), st.drawCalls, st.instances, st.triangles,
+              st.particles);
+}
 }  // namespace
 
 int RunWindow(const WindowOptions& o) {
@@ -48,6 +68,7 @@ int RunWindow(const WindowOptions& o) {
     return 2;
   }
   engine::SdlPlatform* sdl = platform.get();
+  sdl->renderer().antiAliasing = o.antiAliasing;
   auto analytics = std::make_shared<Nerak::Toolkit::Analytics::AnalyticsLog>(sdl->DataFolder());
   sdl->callSink = [analytics](const engine::PlatformCall& c) {
     if (Nerak::Toolkit::Analytics::AnalyticsLog::IsReport(c)) analytics->Append(c);
@@ -63,14 +84,18 @@ int RunWindow(const WindowOptions& o) {
     return 1;
   }
   bool started = false;
+  std::vector<double> frameMs;
   for (int frame = 0; !sdl->quitRequested && (o.frames <= 0 || frame < o.frames); ++frame) {
     if (!o.screenshot.empty() && o.frames > 0 && frame == o.frames - 1) sdl->RequestScreenshot(o.screenshot);
+    auto t0 = std::chrono::steady_clock::now();
     world.Step();
+    if (o.reportFps) frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     if (!started && !world.input().touches.empty() && world.input().touches[0].phase == engine::TouchPhase::Began) {
       engine::World::Scope scope(world);
       started = CallOperation(world, "AppController", "Go");
     }
   }
+  if (o.reportFps) PrintFrameTimes(frameMs, *sdl);
   if (!o.screenshot.empty() && !sdl->screenshotWritten()) {
     std::cerr << "error: the screenshot could not be written to " << o.screenshot << "\n";
     return 1;
@@ -89,6 +114,8 @@ const bool registered = AddCommand([](CLI::App& app) {
   cmd->add_option("--screenshot", o->screenshot, "Write the last frame to this PNG file");
   cmd->add_option("--width", o->width, "Window width")->check(CLI::Range(64, 8192));
   cmd->add_option("--height", o->height, "Window height")->check(CLI::Range(64, 8192));
+  cmd->add_flag("!--no-aa", o->antiAliasing, "Draw without anti-aliasing");
+  cmd->add_flag("--report-fps", o->reportFps, "Print frame times (the first 60 frames left out)");
   cmd->callback([o] { SetResult(RunWindow(*o)); });
 });
 }  // namespace

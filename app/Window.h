@@ -12,6 +12,8 @@ struct WindowOptions {
   std::string screenshot;   // PNG written after the last frame
   int width = 540;
   int height = 960;
+  bool antiAliasing = true;
+  bool reportFps = false;   // print frame-time figures of the frames after the first second
 };
 
 // Runs the game until the window closes; returns the process exit code.

@@ -10,7 +10,27 @@
 
 namespace engine {
 
+namespace {
+const char* const kBackgrounds[] = {"Color", "Sky"};
+const char* const kEffects[] = {"None", "Sketch"};
+}  // namespace
+
+void FieldTraits<CameraBackground, void>::Read(CameraBackground& d, const Json& j, ReadContext& ctx) {
+  ReadEnumName(d, j, ctx, kBackgrounds, "a background");
+}
+void FieldTraits<CameraBackground, void>::Write(const CameraBackground& s, Json& j, const WriteContext&) {
+  WriteEnumName(s, j, kBackgrounds);
+}
+void FieldTraits<CameraEffect, void>::Read(CameraEffect& d, const Json& j, ReadContext& ctx) {
+  ReadEnumName(d, j, ctx, kEffects, "an effect");
+}
+void FieldTraits<CameraEffect, void>::Write(const CameraEffect& s, Json& j, const WriteContext&) {
+  WriteEnumName(s, j, kEffects);
+}
+
 float Camera::EffectiveAspect() const {
+  if (targetTexture && targetTexture->width > 0 && targetTexture->height > 0)
+    return static_cast<float>(targetTexture->width) / static_cast<float>(targetTexture->height);
   if (aspect > 0.f) return aspect;
   const Input& in = world()->input();
   return in.screenHeight > 0 ? static_cast<float>(in.screenWidth) / static_cast<float>(in.screenHeight) : 1.f;
@@ -59,12 +79,14 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
 }
 
 void Camera::OnEnable() {
-  if (isMain || !world()->mainCamera()) world()->SetMainCamera(this);
+  // a camera that draws into a texture never becomes the screen's camera by default
+  if (isMain || (!world()->mainCamera() && !targetTexture)) world()->SetMainCamera(this);
 }
 void Camera::OnDisable() {
   if (world()->mainCamera() == this) world()->SetMainCamera(nullptr);
 }
 
 ENGINE_COMPONENT(Camera);
+ENGINE_ASSET(RenderTexture);
 
 }  // namespace engine

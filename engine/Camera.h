@@ -1,10 +1,36 @@
 // A perspective camera: vertical field of view, aspect and projection of world points to viewport
-// coordinates ((0,0) bottom-left, (1,1) top-right, z = distance along the view direction).
+// coordinates ((0,0) bottom-left, (1,1) top-right, z = distance along the view direction). A camera
+// with a target texture draws into it (before the main camera), for the interface to show.
 #pragma once
+#include <memory>
+
 #include "engine/Component.h"
+#include "engine/Content.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 
 namespace engine {
+
+class Transform;
+
+// A picture that a camera draws into and the interface shows: a definition asset, so the camera
+// and the image that shows it name the same one ({"asset": "textures/sketch.json"}).
+class RenderTexture : public Asset {
+ public:
+  int32_t width = 256;
+  int32_t height = 256;
+  template <class V> void VisitFields(V& v) {
+    v("width", width);
+    v("height", height);
+  }
+};
+
+// What fills the pixels that no object covers: "Sky" (the sky gradient with its fog colour at the
+// horizon), "Color" (backgroundColor; a transparent colour gives a transparent picture).
+enum class CameraBackground : int32_t { Color = 0, Sky = 1 };
+// "None", or "Sketch": the picture is drawn on paper, and objects in the sketch look (RenderStyle)
+// as pencil outlines and hatching.
+enum class CameraEffect : int32_t { None = 0, Sketch = 1 };
 
 class Camera : public Component {
  public:
@@ -14,7 +40,14 @@ class Camera : public Component {
   float aspect = 0.f;        // 0: from the screen size
   bool isMain = false;       // the world's main camera
   Color backgroundColor{0.2f, 0.25f, 0.3f, 1.f};
+  CameraBackground background = CameraBackground::Color;
+  CameraEffect effect = CameraEffect::None;
+  std::shared_ptr<const RenderTexture> targetTexture;  // none: the screen
+  // Only this object and what is below it is drawn; none: the whole scene except what other
+  // cameras draw this way (so a sketch stand never shows in the game's view).
+  Ref<Transform> renderRoot;
 
+  // The aspect of the target texture, else `aspect`, else the screen's.
   float EffectiveAspect() const;
   Matrix4 ViewMatrix() const;        // world to camera (Z forward, left-handed)
   Matrix4 ProjectionMatrix() const;  // camera to clip, OpenGL conventions
@@ -32,7 +65,25 @@ class Camera : public Component {
     v("aspect", aspect);
     v("isMain", isMain);
     v("backgroundColor", backgroundColor);
+    v("background", background);
+    v("effect", effect);
+    v("targetTexture", targetTexture);
+    v("renderRoot", renderRoot);
   }
 };
 
+}  // namespace engine
+
+#include "engine/FieldTraitsFwd.h"
+namespace engine {
+#define ENGINE_CAMERA_ENUM_TRAITS(E)                                   \
+  template <>                                                          \
+  struct FieldTraits<E, void> {                                        \
+    static void Copy(E& d, const E& s, const CloneContext&) { d = s; } \
+    static void Read(E& d, const Json& j, ReadContext& ctx);           \
+    static void Write(const E& s, Json& j, const WriteContext& ctx);   \
+  };
+ENGINE_CAMERA_ENUM_TRAITS(CameraBackground)
+ENGINE_CAMERA_ENUM_TRAITS(CameraEffect)
+#undef ENGINE_CAMERA_ENUM_TRAITS
 }  // namespace engine

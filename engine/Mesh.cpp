@@ -11,35 +11,16 @@ namespace engine {
 namespace {
 const char* const kAlphaModes[] = {"Opaque", "Blend", "Additive"};
 const char* const kLooks[] = {"Normal", "Sketch"};
-
-template <class E, size_t N>
-void ReadName(E& d, const Json& j, ReadContext& ctx, const char* const (&names)[N], const char* what) {
-  if (j.is_string())
-    for (size_t i = 0; i < N; ++i)
-      if (j.get<std::string>() == names[i]) {
-        d = static_cast<E>(i);
-        return;
-      }
-  std::string known;
-  for (size_t i = 0; i < N; ++i) known += (i ? ", " : "") + std::string(names[i]);
-  ctx.Fail(std::string("expected ") + what + " (" + known + "), found " + JsonKind(j));
-}
-
-template <class E, size_t N>
-void WriteName(const E& s, Json& j, const char* const (&names)[N]) {
-  auto i = static_cast<size_t>(s);
-  j = i < N ? names[i] : names[0];
-}
 }  // namespace
 
 void FieldTraits<AlphaMode, void>::Read(AlphaMode& d, const Json& j, ReadContext& ctx) {
-  ReadName(d, j, ctx, kAlphaModes, "an alpha mode");
+  ReadEnumName(d, j, ctx, kAlphaModes, "an alpha mode");
 }
-void FieldTraits<AlphaMode, void>::Write(const AlphaMode& s, Json& j, const WriteContext&) { WriteName(s, j, kAlphaModes); }
+void FieldTraits<AlphaMode, void>::Write(const AlphaMode& s, Json& j, const WriteContext&) { WriteEnumName(s, j, kAlphaModes); }
 void FieldTraits<RenderLook, void>::Read(RenderLook& d, const Json& j, ReadContext& ctx) {
-  ReadName(d, j, ctx, kLooks, "a look");
+  ReadEnumName(d, j, ctx, kLooks, "a look");
 }
-void FieldTraits<RenderLook, void>::Write(const RenderLook& s, Json& j, const WriteContext&) { WriteName(s, j, kLooks); }
+void FieldTraits<RenderLook, void>::Write(const RenderLook& s, Json& j, const WriteContext&) { WriteEnumName(s, j, kLooks); }
 
 void Mesh::ComputeBounds() {
   if (vertices.empty()) {

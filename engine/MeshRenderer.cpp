@@ -1,6 +1,7 @@
-// Registration of the drawing components; loading and cloning them needs no window.
+// Registration of the drawing and lighting components; loading and cloning them needs no window.
 #include "engine/MeshRenderer.h"
 
+#include "engine/Lighting.h"
 #include "engine/Serialize.h"
 
 namespace engine {
@@ -16,5 +17,7 @@ const Material& MeshRenderer::MaterialFor(size_t subMesh) const {
 ENGINE_COMPONENT(MeshRenderer);
 ENGINE_COMPONENT(RenderStyle);
 ENGINE_COMPONENT(BlobShadow);
+ENGINE_COMPONENT(DirectionalLight);
+ENGINE_COMPONENT(Sky);
 
 }  // namespace engine

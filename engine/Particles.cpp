@@ -12,6 +12,24 @@
 namespace engine {
 
 namespace {
+const char* const kShapes[] = {"Soft", "Star", "Square", "Coin", "Spark", "Ring"};
+const char* const kBlends[] = {"Alpha", "Additive"};
+}  // namespace
+
+void FieldTraits<ParticleShape, void>::Read(ParticleShape& d, const Json& j, ReadContext& ctx) {
+  ReadEnumName(d, j, ctx, kShapes, "a particle shape");
+}
+void FieldTraits<ParticleShape, void>::Write(const ParticleShape& s, Json& j, const WriteContext&) {
+  WriteEnumName(s, j, kShapes);
+}
+void FieldTraits<ParticleBlend, void>::Read(ParticleBlend& d, const Json& j, ReadContext& ctx) {
+  ReadEnumName(d, j, ctx, kBlends, "a particle blend");
+}
+void FieldTraits<ParticleBlend, void>::Write(const ParticleBlend& s, Json& j, const WriteContext&) {
+  WriteEnumName(s, j, kBlends);
+}
+
+namespace {
 constexpr int kCapacityLimit = 100000;
 constexpr float kGravity = 9.81f;
 float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
@@ -73,8 +91,20 @@ void ParticleSystem::Emit(int n) {
     p.velocity = dir * speed;
     p.age = 0.f;
     p.lifetime = life;
-    p.color = startColor;
-    p.size = startSize;
+    // the variations draw only when asked for, so plain systems replay as they always did
+    if (speedVariation > 0.f) p.velocity *= 1.f - Clamp01(speedVariation) * NextFloat();
+    p.sizeScale = sizeVariation > 0.f ? 1.f - Clamp01(sizeVariation) * NextFloat() : 1.f;
+    p.tint = palette.empty() ? Color(1.f)
+                             : palette[std::min(palette.size() - 1, static_cast<size_t>(NextFloat() * static_cast<float>(palette.size())))];
+    if (spinSpeed != 0.f) {
+      p.rotation = NextFloat() * 360.f;
+      p.spin = (NextFloat() * 2.f - 1.f) * Finite(spinSpeed, 0.f);
+    } else {
+      p.rotation = 0.f;
+      p.spin = 0.f;
+    }
+    p.color = p.tint * startColor;
+    p.size = startSize * p.sizeScale;
   }
 }
 
@@ -91,9 +121,10 @@ void ParticleSystem::Simulate(float dt) {
     }
     p.velocity += g * dt;
     p.position += p.velocity * dt;
+    p.rotation += p.spin * dt;
     float k = p.lifetime > 0.f ? p.age / p.lifetime : 1.f;
-    p.color = startColor + (endColor - startColor) * k;
-    p.size = startSize + (endSize - startSize) * k;
+    p.color = p.tint * (startColor + (endColor - startColor) * k);
+    p.size = (startSize + (endSize - startSize) * k) * p.sizeScale;
     ++i;
   }
   if (!playing_) return;

@@ -337,6 +337,25 @@ const FieldOps& OpsOf() {
   return ops;
 }
 
+// Enums written in content by name, value i named names[i] ("expected <what> (A, B), found ...").
+template <class E, size_t N>
+void ReadEnumName(E& d, const Json& j, ReadContext& ctx, const char* const (&names)[N], const char* what) {
+  if (j.is_string())
+    for (size_t i = 0; i < N; ++i)
+      if (j.template get<std::string>() == names[i]) {
+        d = static_cast<E>(i);
+        return;
+      }
+  std::string known;
+  for (size_t i = 0; i < N; ++i) known += (i ? ", " : "") + std::string(names[i]);
+  ctx.Fail(std::string("expected ") + what + " (" + known + "), found " + JsonKind(j));
+}
+template <class E, size_t N>
+void WriteEnumName(const E& s, Json& j, const char* const (&names)[N]) {
+  auto i = static_cast<size_t>(s);
+  j = i < N ? names[i] : names[0];
+}
+
 // ---- records to and from JSON (save files and tools) ----
 
 template <class T>

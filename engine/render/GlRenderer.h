@@ -1,13 +1,18 @@
-// OpenGL 3.3 core renderer: draws every live MeshRenderer from the world's main camera with one
-// directional light; optionally the colliders too.
+// The renderer of the window (desktop GL 3.3 core, or GLES 3.0 / WebGL 2): cameras that draw into
+// a texture first, then the main camera's view into the screen (anti-aliased), then the colliders
+// when asked. The 3D drawing itself is SceneRenderer's.
 #pragma once
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
+
+#include "engine/render/GlResources.h"
+#include "engine/render/SceneRenderer.h"
 
 namespace engine {
 
 class World;
-class Mesh;
+class Camera;
+class RenderTexture;
 
 class GlRenderer {
  public:
@@ -15,15 +20,28 @@ class GlRenderer {
   ~GlRenderer();
   void Render(World& world, int width, int height);
   bool showColliders = false;
+  bool antiAliasing = true;  // FXAA on the main picture
+
+  // The picture a render texture holds (to show it in the interface); 0 before its camera drew.
+  uint32_t TextureOf(const RenderTexture& texture) const { return res_->ColorOf(texture); }
+  GlResources& resources() { return *res_; }
+  // What the main camera drew in the last frame.
+  const RenderStats& stats() const { return mainStats_; }
+
+  // Draws one camera into the render texture it names (with its effect); used by Render and by
+  // tools that render pictures offscreen.
+  void RenderToTexture(World& world, Camera& cam);
 
  private:
-  struct GpuMesh {
-    uint32_t vao = 0, vbo = 0, ibo = 0;
-  };
-  const GpuMesh& Upload(const Mesh& mesh);
-  uint32_t program_ = 0;
-  int uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uLight_ = -1;
-  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  void RenderTargets(World& world);
+  void RenderMain(World& world, int width, int height);
+
+  std::unique_ptr<GlResources> res_;
+  std::unique_ptr<SceneRenderer> scene_;
+  GpuTarget frame_;          // the main picture before anti-aliasing
+  GpuTarget sketchScratch_;  // a sketch camera's picture before the pencil pass
+  uint32_t fxaaProgram_ = 0, sketchProgram_ = 0;
+  RenderStats mainStats_;
 };
 
 }  // namespace engine

@@ -213,6 +213,8 @@ void SdlPlatform::Attach(World& world) {
   };
 }
 
+const RenderStats& SdlPlatform::renderStats() const { return renderer_->stats(); }
+
 bool SdlPlatform::WriteScreenshot(const std::filesystem::path& file) {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);

@@ -14,6 +14,7 @@ namespace engine {
 
 class World;
 class GlRenderer;
+struct RenderStats;
 
 struct SdlOptions {
   int width = 540;   // window size in pixels (a phone's portrait shape)
@@ -49,6 +50,9 @@ class SdlPlatform final : public Platform {
   // Writes the next drawn frame to a PNG file (read back before it is presented).
   void RequestScreenshot(const std::filesystem::path& file) { screenshot_ = file; screenshotOk_ = false; }
   bool screenshotWritten() const { return screenshotOk_; }
+  // What the main camera drew last.
+  const RenderStats& renderStats() const;
+  GlRenderer& renderer() { return *renderer_; }
 
  private:
   SdlOptions options_;
