@@ -16,6 +16,9 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/Type.h"
 #include "engine/World.h"
+#include "game/bot/Bot.h"
+#include "game/core/AppController.h"
+#include "game/core/CoreController.h"
 #include "toolkit/monetisation/AnalyticsLog.h"
 
 namespace cd {
@@ -85,15 +88,81 @@ int RunWindow(const WindowOptions& o) {
   }
   bool started = false;
   std::vector<double> frameMs;
+  // the bot's game: start control, play, a few seconds of the outcome, back to the menu
+  std::unique_ptr<bot::Bot> player;
+  AppController* app = nullptr;
+  CoreController* core = nullptr;
+  enum class Phase { Menu, Playing, Lineup, Ended } phase = Phase::Menu;
+  double phaseStart = 0;
+  int played = 0;
+  bool wonLast = false;
+  bool shotTaken = false;
+  if (o.autoplay || o.level > 0) {
+    engine::World::Scope scope(world);
+    app = world.FindFirst<AppController>();
+    core = app ? app->coreGame.get() : nullptr;
+    if (!core) {
+      std::cerr << "error: the scene has no application controller with a core game to play\n";
+      return 1;
+    }
+    world.Step();  // the menu, with the saved level warmed up behind it
+    for (int i = 0; i < o.level; ++i) app->DebugNextLevel();
+    if (o.autoplay) {
+      player = std::make_unique<bot::Bot>(world, sdl->finger());
+      core->onReachEndZone.AddListener([&] {
+        phase = Phase::Lineup;
+        phaseStart = world.time().unscaledTime;
+      });
+      core->onGameWon.AddListener([&] {
+        phase = Phase::Ended;
+        wonLast = true;
+        phaseStart = world.time().unscaledTime;
+      });
+      core->onGameOver.AddListener([&] {
+        phase = Phase::Ended;
+        wonLast = false;
+        phaseStart = world.time().unscaledTime;
+      });
+    }
+  }
   for (int frame = 0; !sdl->quitRequested && (o.frames <= 0 || frame < o.frames); ++frame) {
-    if (!o.screenshot.empty() && o.frames > 0 && frame == o.frames - 1) sdl->RequestScreenshot(o.screenshot);
+    if (!o.screenshot.empty() && o.screenshotAt.empty() && o.frames > 0 && frame == o.frames - 1)
+      sdl->RequestScreenshot(o.screenshot);
+    if (player) {
+      engine::World::Scope scope(world);
+      double now = world.time().unscaledTime;
+      if (phase == Phase::Menu && frame > 0) {
+        app->Go();
+        player->BeginLevel(*core, 0xB07 + played);
+        phase = Phase::Playing;
+      }
+      // the moment asked for, once
+      bool at = (o.screenshotAt == "lineup" && phase == Phase::Lineup) ||
+                (phase == Phase::Ended && ((o.screenshotAt == "won" && wonLast) || (o.screenshotAt == "lost" && !wonLast)));
+      if (at && !shotTaken && now - phaseStart >= o.screenshotDelay) {
+        sdl->RequestScreenshot(o.screenshot);
+        shotTaken = true;
+      }
+      if (phase == Phase::Ended && now - phaseStart > std::max(2.5, o.screenshotDelay + 0.5)) {
+        player->EndLevel();
+        if (wonLast) core->WinCurrencies();
+        app->Quit();
+        phase = Phase::Menu;
+        ++played;
+      }
+      if (phase != Phase::Menu) player->Tick();
+    }
     auto t0 = std::chrono::steady_clock::now();
     world.Step();
-    if (o.reportFps) frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    if (!started && !world.input().touches.empty() && world.input().touches[0].phase == engine::TouchPhase::Began) {
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    bool measuring = !o.measureLineup || phase == Phase::Lineup ||
+                     (phase == Phase::Ended && world.time().unscaledTime - phaseStart < 2.0);
+    if (o.reportFps && measuring) frameMs.push_back(ms);
+    if (!player && !started && !world.input().touches.empty() && world.input().touches[0].phase == engine::TouchPhase::Began) {
       engine::World::Scope scope(world);
       started = CallOperation(world, "AppController", "Go");
     }
+    if (!o.screenshotAt.empty() && sdl->screenshotWritten()) break;
   }
   if (o.reportFps) PrintFrameTimes(frameMs, *sdl);
   if (!o.screenshot.empty() && !sdl->screenshotWritten()) {
@@ -116,6 +185,13 @@ const bool registered = AddCommand([](CLI::App& app) {
   cmd->add_option("--height", o->height, "Window height")->check(CLI::Range(64, 8192));
   cmd->add_flag("!--no-aa", o->antiAliasing, "Draw without anti-aliasing");
   cmd->add_flag("--report-fps", o->reportFps, "Print frame times (the first 60 frames left out)");
+  cmd->add_flag("--autoplay", o->autoplay, "The bot plays, level after level");
+  cmd->add_option("--level", o->level, "Start this many levels further on")->check(CLI::Range(0, 100000));
+  cmd->add_flag("--measure-lineup", o->measureLineup, "Frame times of the line-up only (with --autoplay)");
+  cmd->add_option("--screenshot-delay", o->screenshotDelay, "Seconds after --screenshot-at's moment")
+      ->check(CLI::Range(0.0, 60.0));
+  cmd->add_option("--screenshot-at", o->screenshotAt, "Take the screenshot at the line-up, the win or the loss")
+      ->check(CLI::IsMember({"lineup", "won", "lost"}));
   cmd->callback([o] { SetResult(RunWindow(*o)); });
 });
 }  // namespace

@@ -307,7 +307,8 @@ struct Builder {
     ReadFields(t->fields, c, cj, ctx, typeName, {"type", "enabled"});
   }
 
-  // {"Child/Path": {"ComponentType": {"field": value}}} on an instance: changes fields of its parts.
+  // {"Child/Path": {"ComponentType": {"field": value}, "active": false}} on an instance: changes
+  // fields of its parts, and switches parts off or on.
   void ApplyOverrides(GameObject& go, const Json& o) {
     ReadContext::Scope s(ctx, "overrides");
     if (!o.is_object()) ctx.Fail("\"overrides\" maps object paths to component fields");
@@ -318,6 +319,11 @@ struct Builder {
       if (!it->is_object()) ctx.Fail("expected component types mapped to fields");
       for (auto ct = it->begin(); ct != it->end(); ++ct) {
         ReadContext::Scope s3(ctx, ct.key());
+        if (ct.key() == "active") {  // a part of the instance switched off (or on)
+          if (!ct->is_boolean()) ctx.Fail("expected true or false");
+          t->gameObject().SetActive(ct->get<bool>());
+          continue;
+        }
         const TypeInfo* type = TypeRegistry::FindByName(ct.key());
         Component* target = nullptr;
         for (auto& c : t->gameObject().components())

@@ -21,6 +21,11 @@ class MeshRenderer : public Component {
   Color color{1.f, 1.f, 1.f, 1.f};  // sRGB tint multiplied with the material's base colour
   Vector3 size{1.f};
   Vector3 offset{0.f};
+  // Motion that is only seen, never simulated (pickups turning and floating): degrees per second
+  // about the object's own up axis, and an up-and-down of this height (units) and rate (per second).
+  float spinSpeed = 0.f;
+  float bobHeight = 0.f;
+  float bobSpeed = 1.f;
   // Draw-order group and order within it, for shapes that overlap on screen (set by SortingLayer).
   std::string sortingLayerName = "Default";
   int32_t sortingOrder = 0;
@@ -36,6 +41,9 @@ class MeshRenderer : public Component {
     v("color", color);
     v("size", size);
     v("offset", offset);
+    v("spinSpeed", spinSpeed);
+    v("bobHeight", bobHeight);
+    v("bobSpeed", bobSpeed);
   }
 };
 

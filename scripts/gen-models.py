@@ -9,6 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import art  # noqa: E402
 from lowpoly import Material, Mesh, Node, data_uri_gltf, write_gltf  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -30,8 +31,22 @@ def fixture():
     written["tests/engine/data/models/fixture.gltf"] = data_uri_gltf([body, hat], mats)
 
 
+def model(name, roots_and_materials):
+    roots, materials = roots_and_materials
+    written.update({"content/" + k: v for k, v in write_gltf("models/" + name, roots, materials).items()})
+
+
 def main():
     fixture()
+    model("runner", art.runner())
+    model("runner_skins", art.runner_skins())
+    for kind in art.KINDS:
+        files, _, _ = art.suspect(kind)
+        model("suspect_" + kind.lower(), files)
+    model("pickups", art.pickups())
+    model("gates", art.gates())
+    model("props", art.props())
+    model("ground", art.ground())
     check = "--check" in sys.argv
     differ = []
     for rel, data in sorted(written.items()):

@@ -104,16 +104,30 @@ def euler_to_quat(euler):
 # ---------------------------------------------------------------------------- meshes
 
 class Mesh:
-    """Triangles with flat normals and one colour per face. Triangles are given clockwise seen
-    from outside (the engine's front faces); helper shapes take care of it. Every face may also
-    carry a material slot (default 0) when the mesh is drawn with several materials."""
+    """Triangles with flat normals and one colour per face (or a list of three, one per corner).
+    Triangles are given clockwise seen from outside (the engine's front faces); helper shapes take
+    care of it. Every face may also carry a material slot (default 0) when the mesh is drawn with
+    several materials."""
 
     def __init__(self, name):
         self.name = name
-        self.tris = []  # (a, b, c, colour, uv triple or None, slot)
+        self.tris = []  # (a, b, c, (colour a, colour b, colour c), uv triple or None, slot)
 
     def tri(self, a, b, c, colour, uvs=None, slot=0):
-        self.tris.append((a, b, c, rgb(colour), uvs, slot))
+        cols = tuple(rgb(x) for x in colour) if isinstance(colour, list) else (rgb(colour),) * 3
+        self.tris.append((a, b, c, cols, uvs, slot))
+
+    def recolour(self, colour):
+        """Every face in one colour (outlines)."""
+        c = (rgb(colour),) * 3
+        self.tris = [(a, b, cc, c, uv, s) for a, b, cc, _, uv, s in self.tris]
+        return self
+
+    def inside_out(self):
+        """Faces turned round: drawn slightly larger and dark, only their inner side shows, as a rim."""
+        self.tris = [(a, c, b, (col[0], col[2], col[1]), uv and (uv[0], uv[2], uv[1]), s)
+                     for a, b, c, col, uv, s in self.tris]
+        return self
 
     def quad(self, a, b, c, d, colour, uvs=None, slot=0):
         """a-b-c-d clockwise from outside."""
@@ -125,6 +139,8 @@ class Mesh:
         n = cross(sub(b, a), sub(c, a))
         if dot(n, outward) < 0:
             b, c = c, b
+            if isinstance(colour, list):
+                colour = [colour[0], colour[2], colour[1]]
         self.tri(a, b, c, colour, None, slot)
 
     def extend(self, other, rot=(0, 0, 0), at=(0, 0, 0), scale=(1, 1, 1)):
@@ -137,6 +153,7 @@ class Mesh:
         for a, b, c, col, uvs, slot in other.tris:
             if flip:
                 b, c = c, b
+                col = (col[0], col[2], col[1])
                 uvs = uvs and (uvs[0], uvs[2], uvs[1])
             self.tris.append((tr(a), tr(b), tr(c), col, uvs, slot))
         return self
@@ -352,7 +369,7 @@ def _pack_mesh(mesh, slots):
                 uv = uvs[k] if uvs else (0.0, 0.0)
                 # glTF frame: x mirrored
                 key = (round(-p[0], 5), round(p[1], 5), round(p[2], 5), round(-n[0], 4), round(n[1], 4), round(n[2], 4),
-                       col, round(uv[0], 4), round(uv[1], 4))
+                       col[k], round(uv[0], 4), round(uv[1], 4))
                 if key not in index:
                     index[key] = len(verts)
                     verts.append(key)

@@ -94,6 +94,7 @@ struct SceneRenderer::Frame {
   const Sky* sky = nullptr;
   Vector3 sunDir{0.f, -1.f, 0.f};
   bool sketchInfo = false;
+  double time = 0;  // game time, for motion that is only seen
   uint64_t id = 0;  // counts every DrawCamera, so programs know when their shared uniforms are stale
 };
 
@@ -166,6 +167,14 @@ void SceneRenderer::Gather(GameObject& go, int look, Frame& f) {
       auto* r = static_cast<const MeshRenderer*>(c.get());
       const Mesh& mesh = r->DrawnMesh();
       Matrix4 m = go.transform().localToWorldMatrix();
+      if (r->spinSpeed != 0.f || r->bobHeight != 0.f) {
+        // each object its own phase, from where it stands
+        Vector3 p = go.transform().position();
+        float phase = std::fmod(std::abs(p.x * 0.37f + p.z * 0.61f), 6.2831853f);
+        float t = static_cast<float>(std::fmod(f.time, 3600.0));
+        m = m * glm::translate(Matrix4(1.f), Vector3(0.f, r->bobHeight * std::sin(t * r->bobSpeed * 6.2831853f + phase), 0.f));
+        m = m * glm::rotate(Matrix4(1.f), glm::radians(r->spinSpeed * t) + phase, Vector3(0.f, 1.f, 0.f));
+      }
       if (r->offset != Vector3(0.f)) m = m * glm::translate(Matrix4(1.f), r->offset);
       if (r->size != Vector3(1.f)) m = m * glm::scale(Matrix4(1.f), r->size);
       // the bounding sphere against the view
@@ -189,12 +198,12 @@ void SceneRenderer::Gather(GameObject& go, int look, Frame& f) {
         bool transparent = mat.alphaMode != AlphaMode::Opaque || tint.w < 0.999f || mat.baseColor.w < 0.999f;
         (transparent ? f.transparent : f.opaque).push_back(it);
       }
-    } else if (t == &shadowType) {
+    } else if (t == &shadowType && !f.sketchInfo) {
       auto* s = static_cast<const BlobShadow*>(c.get());
       Vector3 p = go.transform().position() + s->offset;
       float scale = std::abs(go.transform().lossyScale().x);
       f.shadows.push_back({p, s->radius * scale, s->opacity});
-    } else if (t == &particleType) {
+    } else if (t == &particleType && !f.sketchInfo) {
       auto* ps = static_cast<const ParticleSystem*>(c.get());
       if (ps->particleCount() > 0) f.particles.push_back(ps);
     }
@@ -458,6 +467,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
   f.world = &world;
   f.cam = &cam;
   f.excluded = &excluded;
+  f.time = world.time().time;
   f.sketchInfo = sketchInfo;
   f.view = cam.ViewMatrix();
   // the projection of this picture's own shape (a target texture or the screen)

@@ -134,7 +134,10 @@ float SdlPlatform::BeginFrame(Input& input, int targetFrameRate) {
   keys_.clear();
   input.backKeyReleased = backPending_;
   backPending_ = false;
-  if (began_ || mouseDown_ || ended_) {
+  if (scripted_) {
+    Touch t;
+    if (finger_.NextTouch(t)) input.touches.push_back(t);
+  } else if (began_ || mouseDown_ || ended_) {
     Touch t;
     t.fingerId = 0;
     t.position = mousePos_;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/Platform.h"
+#include "engine/ScriptedFinger.h"
 
 struct SDL_Window;
 
@@ -45,6 +46,12 @@ class SdlPlatform final : public Platform {
   // its local analytics log here).
   std::function<void(const PlatformCall&)> callSink;
 
+  // A finger a program plays with (scripted runs, the bot); once used, it replaces the mouse.
+  ScriptedFinger& finger() {
+    scripted_ = true;
+    return finger_;
+  }
+
   // Draws the world with the GL renderer and presents the frame; installed as world.renderer.
   void Attach(World& world);
   // Writes the next drawn frame to a PNG file (read back before it is presented).
@@ -68,6 +75,8 @@ class SdlPlatform final : public Platform {
   Vector2 mousePos_{0.f};
   Vector2 lastPos_{0.f};
   bool backPending_ = false;
+  ScriptedFinger finger_;
+  bool scripted_ = false;
   std::vector<char> keys_;
   uint32_t audioDevice_ = 0;
   World* world_ = nullptr;
