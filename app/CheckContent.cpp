@@ -127,6 +127,21 @@ struct Checker {
       const LevelDef& lv = prog->levels[l];
       // the line-up holds the culprit and the innocents drawn while i < suspectsCount - 1
       int suspects = 1 + std::max(0, static_cast<int>(std::ceil(static_cast<double>(lv.suspectsCount) - 1.0)));
+      if (!lv.forcedSuspects.empty()) suspects = static_cast<int>(lv.forcedSuspects.size());
+      for (size_t i = 0; i < lv.forcedSuspects.size(); ++i) {
+        const AuthoredSuspect& a = lv.forcedSuspects[i];
+        std::string place = PoolPlace("forcedSuspects", l, i);
+        engine::GameObject* root = a.template_.empty() ? nullptr : Template(a.template_.path());
+        if (a.template_.empty()) Problem(file, place, "names no template");
+        else if (root && !root->GetComponent<CharacterDescription>())
+          Problem(file, place, a.template_.path() + " has no CharacterDescription on its root");
+        for (auto& t : a.traits) {
+          bool known = def.clueDef && std::any_of(def.clueDef->descriptions.begin(), def.clueDef->descriptions.end(),
+                                                   [&](const ClueDef::Description& d) { return d.name == t; });
+          if (!known) Problem(file, place, "trait \"" + t + "\" is not in the catalogue");
+        }
+        if (a.traits.empty()) Problem(file, place, "shows no trait");
+      }
       if (suspects > maxSuspects) {
         maxSuspects = suspects;
         maxPlace = "levels[" + std::to_string(l) + "].suspectsCount";

@@ -72,6 +72,7 @@ int RunWindow(const WindowOptions& o) {
   }
   engine::SdlPlatform* sdl = platform.get();
   sdl->renderer().antiAliasing = o.antiAliasing;
+  sdl->renderer().showTextures = o.showTextures;
   auto analytics = std::make_shared<Nerak::Toolkit::Analytics::AnalyticsLog>(sdl->DataFolder());
   sdl->callSink = [analytics](const engine::PlatformCall& c) {
     if (Nerak::Toolkit::Analytics::AnalyticsLog::IsReport(c)) analytics->Append(c);
@@ -175,7 +176,7 @@ int RunWindow(const WindowOptions& o) {
 namespace {
 const bool registered = AddCommand([](CLI::App& app) {
   auto o = std::make_shared<WindowOptions>();
-  auto* cmd = app.add_subcommand("window", "Play the game in a window (mouse = finger, Escape = back, F1 = colliders)");
+  auto* cmd = app.add_subcommand("window", "Play the game in a window (mouse = finger, Escape = back, F1 = colliders, F2 = textures)");
   cmd->add_option("--content", o->content, "Content folder");
   cmd->add_option("--data-dir", o->dataDir, "Private data folder (save file, preferences)");
   cmd->add_option("--scene", o->scene, "Scene to load, relative to the content folder");
@@ -184,6 +185,7 @@ const bool registered = AddCommand([](CLI::App& app) {
   cmd->add_option("--width", o->width, "Window width")->check(CLI::Range(64, 8192));
   cmd->add_option("--height", o->height, "Window height")->check(CLI::Range(64, 8192));
   cmd->add_flag("!--no-aa", o->antiAliasing, "Draw without anti-aliasing");
+  cmd->add_flag("--show-textures", o->showTextures, "Show what cameras draw into textures, in a corner (F2)");
   cmd->add_flag("--report-fps", o->reportFps, "Print frame times (the first 60 frames left out)");
   cmd->add_flag("--autoplay", o->autoplay, "The bot plays, level after level");
   cmd->add_option("--level", o->level, "Start this many levels further on")->check(CLI::Range(0, 100000));

@@ -13,6 +13,7 @@ struct WindowOptions {
   int width = 540;
   int height = 960;
   bool antiAliasing = true;
+  bool showTextures = false;  // the render textures in a corner (F2)
   bool reportFps = false;
   bool autoplay = false;     // the bot plays level after level
   int level = 0;             // levels skipped before the first one (the saved level index rises)

@@ -124,12 +124,12 @@ def runner_skins():
 
 # Body kinds: leg length, torso height, width, depth, head radius, arm length, skin colour.
 KINDS = {
-    "Slim": dict(leg=0.8, torso=0.62, width=0.5, depth=0.32, head=0.31, arm=0.58, skin="#f1c27d"),
+    "Slim": dict(leg=0.8, torso=0.62, width=0.5, depth=0.32, head=0.31, arm=0.58, skin="#e0a982"),
     "Stocky": dict(leg=0.68, torso=0.64, width=0.76, depth=0.46, head=0.32, arm=0.56, skin="#c68642"),
     "Tall": dict(leg=1.0, torso=0.72, width=0.56, depth=0.34, head=0.31, arm=0.66, skin="#8d5524"),
-    "Short": dict(leg=0.5, torso=0.5, width=0.58, depth=0.38, head=0.34, arm=0.46, skin="#ffdbac"),
+    "Short": dict(leg=0.5, torso=0.5, width=0.58, depth=0.38, head=0.34, arm=0.46, skin="#f7d1bd"),
 }
-HAIR = {"Fair hair": "#f2c14e", "Dark hair": "#3b2a20"}
+HAIR = {"Fair hair": "#ffd230", "Dark hair": "#21140d"}
 HAIR_PLAIN = "#9a8f85"  # the sketch's hair before its colour is known
 BASE_LEGS = "#c7ccd6"
 BASE_TOP = "#e9ecf1"
@@ -202,11 +202,13 @@ def hair_style(f, style, colour):
     hx, hy, hz = f.head
     r = f.r
     if style == "Mohawk":
-        for i in range(5):
-            a = math.radians(-40 + i * 35)
-            y = hy + r * (0.95 * math.cos(a)) + 0.06
-            z = hz + r * 0.95 * math.sin(a)
-            m.box((0, y + 0.12, z), (0.13, 0.36 - abs(i - 1.5) * 0.05, 0.16), colour, rot=(math.degrees(a), 0, 0), taper=0.5)
+        # a crest of spikes from the forehead to the nape, standing well above any hat
+        for i in range(6):
+            a = math.radians(-55 + i * 24)
+            y = hy + r * 0.92 * math.cos(a)
+            z = hz + r * 0.92 * math.sin(a)
+            m.box((0, y + 0.14, z), (0.17, 0.42 - abs(i - 2.5) * 0.05, 0.17), colour, rot=(math.degrees(a) * 0.6, 0, 0),
+                  taper=0.35)
     elif style == "Ponytail":
         # a high side ponytail: seen from the front under any hat
         m.sphere((r * 0.95, hy + r * 0.45, hz - r * 0.25), 0.11, colour, rings=3, segments=6)
@@ -230,17 +232,16 @@ def facial_hair(f, kind, colour):
     zf = f.face
     if kind == "Moustache":
         for s in (-1, 1):
-            m.box((s * 0.09, f.hy(-0.27), zf + 0.02), (0.18, 0.1, 0.07), colour, rot=(0, 0, s * -14))
-            m.box((s * 0.2, f.hy(-0.2), zf), (0.07, 0.14, 0.06), colour, rot=(0, 0, s * 25))  # curled ends
+            m.box((s * 0.09, f.hy(-0.28), zf + 0.02), (0.19, 0.12, 0.07), colour, rot=(0, 0, s * -14))
+            m.box((s * 0.21, f.hy(-0.17), zf), (0.07, 0.2, 0.06), colour, rot=(0, 0, s * 25))  # curled ends
     elif kind == "Beard":
-        m.sphere((0, f.hy(-0.55), hz + r * 0.35), r * 0.75, colour, rings=4, segments=8, scale=(1.05, 0.7, 0.85),
-                 )
+        m.sphere((0, f.hy(-0.58), hz + r * 0.38), r * 0.8, colour, rings=4, segments=8, scale=(1.08, 0.75, 0.85))
         m.tris = [t for t in m.tris if (t[0][1] + t[1][1] + t[2][1]) / 3 < f.hy(-0.36)]
         for s in (-1, 1):
             m.box((s * r * 0.82, f.hy(-0.25), hz + r * 0.15), (0.1, r * 0.75, r * 0.6), colour)
     elif kind == "Goatee":
-        m.box((0, f.hy(-0.66), zf - 0.02), (0.15, 0.18, 0.08), colour, taper=0.6)
-        m.box((0, f.hy(-0.8), zf - 0.05), (0.08, 0.1, 0.06), colour)
+        m.box((0, f.hy(-0.66), zf - 0.02), (0.16, 0.2, 0.08), colour, taper=0.6)
+        m.box((0, f.hy(-0.86), zf - 0.05), (0.09, 0.16, 0.06), colour, taper=0.6)
     return m
 
 
@@ -409,16 +410,16 @@ def mark(f, kind):
     cx = f.r * 0.48
     y = f.hy(-0.32)
     if kind == "Tattoo":
-        m.extrude(star(0.11, 0.05, 5), 0.02, "#2546c8", at=(-cx, y, z + 0.0), rot=(0, -25, 0))
+        m.extrude(star(0.135, 0.06, 5), 0.02, "#2546c8", at=(-cx, y, z + 0.0), rot=(0, -25, 0))
     elif kind == "Scar":
-        m.box((cx, y + 0.02, z + 0.005), (0.05, 0.3, 0.025), "#b0303c", rot=(0, 20, 30))
+        m.box((cx, y + 0.02, z + 0.005), (0.075, 0.32, 0.03), "#c0283a", rot=(0, 20, 30))
         for i in range(3):
-            m.box((cx - 0.05 + i * 0.05, y - 0.06 + i * 0.06, z + 0.02), (0.11, 0.025, 0.02), "#7a1f26", rot=(0, 20, -40))
+            m.box((cx - 0.05 + i * 0.05, y - 0.06 + i * 0.06, z + 0.025), (0.14, 0.035, 0.02), "#5e1018", rot=(0, 20, -40))
     elif kind == "Freckles":
         dots = [(-0.11, 0.04), (-0.17, -0.05), (-0.08, -0.1), (-0.2, 0.1), (0.11, 0.04), (0.17, -0.05), (0.08, -0.1),
                 (0.2, 0.1), (0, -0.01), (-0.14, -0.16), (0.14, -0.16)]
         for dx, dy in dots:
-            m.box((dx * f.r / 0.31, y + 0.08 + dy, z + 0.01 - abs(dx) * 0.25), (0.045, 0.045, 0.03), "#b5651d",
+            m.box((dx * f.r / 0.31, y + 0.08 + dy, z + 0.01 - abs(dx) * 0.25), (0.058, 0.058, 0.03), "#a0521a",
                   rot=(0, dx * 120, 0))
     return m
 

@@ -10,7 +10,6 @@ the files it writes are committed, so the game never runs this script. Files it 
 import json
 import math
 import os
-import struct
 import sys
 import zlib
 
@@ -23,17 +22,6 @@ written = {}
 
 def out(path, data):
     written[path] = json.dumps(data, indent=1, ensure_ascii=False) + "\n"
-
-
-def png(path, size, pixel):
-    """A small RGBA picture: pixel(x, y) gives (r, g, b, a) bytes."""
-    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(size)) for y in range(size))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    written[path] = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
-                     chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
 def ref(path):
@@ -128,20 +116,6 @@ ALL_TRAITS = [t for _, _, _, ts in CATEGORIES for t in ts]
 
 def slug(name):
     return "".join(ch for ch in name.title() if ch.isalnum())
-
-
-def trait_icon(index, total):
-    """A disc in a colour of its own on a transparent square, one per trait."""
-    hue = index / total
-    r, g, b = (int(255 * (0.5 + 0.5 * math.cos(2 * math.pi * (hue + k / 3)))) for k in range(3))
-
-    def pixel(x, y):
-        d = math.hypot(x - 15.5, y - 15.5)
-        if d > 14:
-            return (0, 0, 0, 0)
-        ring = 12 < d
-        return (20, 20, 30, 255) if ring else (r, g, b, 255)
-    return pixel
 
 
 def clue_def():
@@ -841,18 +815,27 @@ def final_section():
 
 # ---------------------------------------------------------------------------- levels
 
-def level(count, sections, suspects, pool, alt=None, perfect=80.0, forced=None):
+def level(count, sections, suspects, pool, alt=None, perfect=80.0, forced=None, lineup=None):
     d = {"levelCount": count, "sectionCount": sections, "percentOfPickupsForPerfect": perfect,
          "suspectsCount": suspects, "randomDiffPool": [{"element": e, "weight": w} for e, w in pool]}
     if alt:
         d["randomDiffPoolAlt"] = [{"element": e, "weight": w} for e, w in alt]
     if forced:
         d["forcedSections"] = [tpl("templates/sections/%s.json" % s) for s in forced]
+    if lineup:
+        d["forcedSuspects"] = [{"traits": traits, "template": tpl("templates/suspects/%s.json" % kind)}
+                               for kind, traits in lineup]
     return d
 
 
+# The first level teaches itself: two suspects alike but for one bold trait, which is the first
+# hint the runner finds.
+FIRST_LINEUP = [("Stocky", ["Cap", "Dark hair", "Jeans", "Sneakers"]),
+                ("Stocky", ["Dark hair", "Jeans", "Sneakers"])]
+
+
 LEVELS = [
-    level(1, 4, 3, [(1, 1)], perfect=70),
+    level(1, 4, 2, [(1, 1)], perfect=70, lineup=FIRST_LINEUP),
     level(1, 5, 4, [(1, 1), (2, 2)], perfect=85),
     level(1, 5, 4, [(2, 1)], forced=["Mid2", "TurnA", "Hard1"], perfect=90),
     level(2, 6, 5, [(2, 1), (3, 2)], alt=[(1, 1)], perfect=100),
@@ -1048,8 +1031,6 @@ def main():
     out("templates/sections/Final.json", final_section())
     for k in SUSPECTS:
         out("templates/suspects/%s.json" % k, suspect_template(k))
-    for i, t in enumerate(ALL_TRAITS):
-        png("icons/%s.png" % slug(t), 32, trait_icon(i, len(ALL_TRAITS)))
     for shape in CLUE_SHAPES:
         out("templates/pickups/clue_%s.json" % shape.lower(), clue_pickup(shape))
     for shape in BAD_SHAPES:

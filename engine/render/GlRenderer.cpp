@@ -127,6 +127,20 @@ void GlRenderer::RenderMain(World& world, int width, int height) {
 void GlRenderer::Render(World& world, int width, int height) {
   RenderTargets(world);
   RenderMain(world, width, height);
+  if (showTextures) {
+    // copied into the top left corner at their own size
+    int x = 12;
+    for (Camera* c : world.FindAll<Camera>()) {
+      if (!c->enabled() || !c->targetTexture) continue;
+      GpuTarget& t = res_->TargetFor(*c->targetTexture, false);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, t.width, t.height, x, height - 12 - t.height / 2, x + t.width / 2, height - 12,
+                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      x += t.width / 2 + 12;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
 }
 
 }  // namespace engine

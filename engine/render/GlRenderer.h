@@ -21,6 +21,8 @@ class GlRenderer {
   void Render(World& world, int width, int height);
   bool showColliders = false;
   bool antiAliasing = true;  // FXAA on the main picture
+  // Developer view: the render textures drawn this frame, in a corner of the screen.
+  bool showTextures = false;
 
   // The picture a render texture holds (to show it in the interface); 0 before its camera drew.
   uint32_t TextureOf(const RenderTexture& texture) const { return res_->ColorOf(texture); }

@@ -34,7 +34,8 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                             options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                                  (options_.hidden ? SDL_WINDOW_HIDDEN : 0));
   if (!window_) {
     std::string e = SDL_GetError();
     SDL_Quit();
@@ -121,6 +122,7 @@ float SdlPlatform::BeginFrame(Input& input, int targetFrameRate) {
       case SDL_KEYUP:
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) backPending_ = true;
         if (e.key.keysym.sym == SDLK_F1) renderer_->showColliders = !renderer_->showColliders;
+        if (e.key.keysym.sym == SDLK_F2) renderer_->showTextures = !renderer_->showTextures;
         break;
       case SDL_WINDOWEVENT:
         if (world_ && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world_->SetApplicationFocus(false);

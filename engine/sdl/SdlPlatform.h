@@ -24,6 +24,7 @@ struct SdlOptions {
   std::filesystem::path dataFolder;  // empty: SDL's per-user preference folder
   bool audio = true;
   bool vsync = true;
+  bool hidden = false;  // an offscreen context for tools that only draw into textures
 };
 
 class SdlPlatform final : public Platform {
