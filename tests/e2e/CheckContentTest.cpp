@@ -111,10 +111,10 @@ TEST_F(CheckContentTest, EachBrokenRuleIsNamedWithItsFileAndPlace) {
       {"more suspects than places",
        [](const fs::path& d) {
          Json prog = Read(d / "defs/progression.json");
-         prog["levels"][0]["suspectsCount"] = 9.5;
+         prog["levels"][1]["suspectsCount"] = 9.5;  // the first level's line-up is authored
          Write(d / "defs/progression.json", prog);
        },
-       "templates/sections/Final.json: the line-up has 6 places but defs/progression.json levels[0].suspectsCount puts 10"},
+       "templates/sections/Final.json: the line-up has 6 places but defs/progression.json levels[1].suspectsCount puts 10"},
       {"an arrest zone outside any place",
        [](const fs::path& d) {
          Json sec = Read(d / "templates/sections/Easy1.json");
