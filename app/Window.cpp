@@ -4,6 +4,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <sys/resource.h>
+
+#include <thread>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +28,9 @@
 namespace cd {
 
 namespace {
+// when the program started, as near as a static of this program can tell
+const auto kProgramStart = std::chrono::steady_clock::now();
+
 // Finds a component by registered type name and runs one of its callable operations.
 bool CallOperation(engine::World& world, const std::string& type, const std::string& op) {
   const engine::TypeInfo* t = engine::TypeRegistry::FindByName(type);
@@ -38,8 +45,16 @@ bool CallOperation(engine::World& world, const std::string& type, const std::str
   return false;
 }
 // Mean, median and slowest frames after the first 60 (start-up and first uploads left out).
-void PrintFrameTimes(std::vector<double> ms, engine::SdlPlatform& sdl) {
-  if (ms.size() > 60) ms.erase(ms.begin(), ms.begin() + 60);
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// Wall time per frame, and the processor time of every thread of the program (the software
+// renderer's included) per frame: on a shared machine the first depends on the others' load.
+void PrintFrameTimes(std::vector<double> ms, double cpuMsPerFrame, engine::SdlPlatform& sdl) {
   if (ms.empty()) return;
   double sum = 0;
   for (double m : ms) sum += m;
@@ -48,9 +63,10 @@ void PrintFrameTimes(std::vector<double> ms, engine::SdlPlatform& sdl) {
   double mean = sum / static_cast<double>(ms.size());
   auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())))]; };
   const engine::RenderStats& st = sdl.renderStats();
-  std::printf("frames %zu  mean %.2f ms (%.1f fps)  median %.2f ms  95%% %.2f ms  worst %.2f ms  draws %d  instances %d  triangles %d  particles %d\n",
-              ms.size(), mean, 1000.0 / mean, pct(0.5), pct(0.95), sorted.back(), st.drawCalls, st.instances, st.triangles,
-              st.particles);
+  std::printf("frames %zu  mean %.2f ms (%.1f fps)  median %.2f ms  95%% %.2f ms  worst %.2f ms  cpu %.2f ms/frame  "
+              "draws %d  instances %d  triangles %d  particles %d\n",
+              ms.size(), mean, 1000.0 / mean, pct(0.5), pct(0.95), sorted.back(), cpuMsPerFrame, st.drawCalls,
+              st.instances, st.triangles, st.particles);
 }
 }  // namespace
 
@@ -59,6 +75,16 @@ int RunWindow(const WindowOptions& o) {
     std::cerr << "error: no display to open a window on (DISPLAY is not set)\n";
     return 2;
   }
+  // the content is read while the window and its GL context come up, which takes a while
+  auto content = std::make_shared<engine::Content>(o.content.empty() ? engine::Content::DefaultRoot()
+                                                                      : std::filesystem::path(o.content));
+  std::thread preload([content] { content->Preload(); });
+  struct Join {
+    std::thread& t;
+    ~Join() {
+      if (t.joinable()) t.join();
+    }
+  } joinPreload{preload};
   engine::SdlOptions so;
   so.width = o.width;
   so.height = o.height;
@@ -77,8 +103,7 @@ int RunWindow(const WindowOptions& o) {
   sdl->callSink = [analytics](const engine::PlatformCall& c) {
     if (Nerak::Toolkit::Analytics::AnalyticsLog::IsReport(c)) analytics->Append(c);
   };
-  auto content = std::make_shared<engine::Content>(o.content.empty() ? engine::Content::DefaultRoot()
-                                                                      : std::filesystem::path(o.content));
+  preload.join();
   engine::World world(std::move(platform), content);
   sdl->Attach(world);
   try {
@@ -89,6 +114,7 @@ int RunWindow(const WindowOptions& o) {
   }
   bool started = false;
   std::vector<double> frameMs;
+  double cpuMeasured = 0;
   // the bot's game: start control, play, a few seconds of the outcome, back to the menu
   std::unique_ptr<bot::Bot> player;
   AppController* app = nullptr;
@@ -154,18 +180,26 @@ int RunWindow(const WindowOptions& o) {
       if (phase != Phase::Menu) player->Tick();
     }
     auto t0 = std::chrono::steady_clock::now();
+    double cpu0 = CpuSeconds();
     world.Step();
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    bool measuring = !o.measureLineup || phase == Phase::Lineup ||
-                     (phase == Phase::Ended && world.time().unscaledTime - phaseStart < 2.0);
-    if (o.reportFps && measuring) frameMs.push_back(ms);
+    // the first second (start-up, first uploads) is left out
+    bool measuring = frame >= 60 && (!o.measureLineup || phase == Phase::Lineup ||
+                                     (phase == Phase::Ended && world.time().unscaledTime - phaseStart < 2.0));
+    if (frame == 0 && o.reportStartup)
+      std::printf("first frame shown %.1f ms after start\n",
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count());
+    if (o.reportFps && measuring) {
+      frameMs.push_back(ms);
+      cpuMeasured += CpuSeconds() - cpu0;
+    }
     if (!player && !started && !world.input().touches.empty() && world.input().touches[0].phase == engine::TouchPhase::Began) {
       engine::World::Scope scope(world);
       started = CallOperation(world, "AppController", "Go");
     }
     if (!o.screenshotAt.empty() && sdl->screenshotWritten()) break;
   }
-  if (o.reportFps) PrintFrameTimes(frameMs, *sdl);
+  if (o.reportFps) PrintFrameTimes(frameMs, frameMs.empty() ? 0 : cpuMeasured * 1000.0 / static_cast<double>(frameMs.size()), *sdl);
   if (!o.screenshot.empty() && !sdl->screenshotWritten()) {
     std::cerr << "error: the screenshot could not be written to " << o.screenshot << "\n";
     return 1;
@@ -186,7 +220,8 @@ const bool registered = AddCommand([](CLI::App& app) {
   cmd->add_option("--height", o->height, "Window height")->check(CLI::Range(64, 8192));
   cmd->add_flag("!--no-aa", o->antiAliasing, "Draw without anti-aliasing");
   cmd->add_flag("--show-textures", o->showTextures, "Show what cameras draw into textures, in a corner (F2)");
-  cmd->add_flag("--report-fps", o->reportFps, "Print frame times (the first 60 frames left out)");
+  cmd->add_flag("--report-fps", o->reportFps, "Print frame times and processor time per frame (the first second left out)");
+  cmd->add_flag("--report-startup", o->reportStartup, "Print how long the first frame took to show");
   cmd->add_flag("--autoplay", o->autoplay, "The bot plays, level after level");
   cmd->add_option("--level", o->level, "Start this many levels further on")->check(CLI::Range(0, 100000));
   cmd->add_flag("--measure-lineup", o->measureLineup, "Frame times of the line-up only (with --autoplay)");

@@ -43,6 +43,9 @@ class Camera : public Component {
   CameraBackground background = CameraBackground::Color;
   CameraEffect effect = CameraEffect::None;
   std::shared_ptr<const RenderTexture> targetTexture;  // none: the screen
+  // A camera drawing into a texture redraws at most this often (per second of real time); 0: every
+  // frame. A sketch drawn by hand looks alive at a dozen pictures a second, and costs less.
+  float refreshRate = 0.f;
   // Only this object and what is below it is drawn; none: the whole scene except what other
   // cameras draw this way (so a sketch stand never shows in the game's view).
   Ref<Transform> renderRoot;
@@ -68,6 +71,7 @@ class Camera : public Component {
     v("background", background);
     v("effect", effect);
     v("targetTexture", targetTexture);
+    v("refreshRate", refreshRate);
     v("renderRoot", renderRoot);
   }
 };

@@ -89,9 +89,15 @@ std::shared_ptr<const Json> Content::LoadJson(std::string_view relPath) {
 
 std::vector<uint8_t> Content::LoadBytes(std::string_view relPath) {
   auto path = Resolve(relPath);
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw AuthoringError(std::string(relPath) + ": file not found in " + root_.string());
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // one read of the whole file (models' buffers are large)
+  std::streamoff size = in.tellg();
+  std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+  in.seekg(0);
+  if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    throw AuthoringError(std::string(relPath) + ": cannot be read");
+  return bytes;
 }
 
 std::shared_ptr<const Asset> Content::LoadAsset(std::string_view relPath, const TypeInfo* expected) {
@@ -181,6 +187,24 @@ std::shared_ptr<const Asset> Content::LoadModelPart(const std::string& file, con
   else
     for (auto& mesh : m->meshes) known += (known.empty() ? "" : ", ") + mesh->name;
   throw AuthoringError(file + ": no " + kind + " named \"" + part + "\" (it has: " + known + ")");
+}
+
+void Content::Preload() {
+  for (const char* ext : {".gltf", ".glb"})
+    for (const std::string& f : ListFiles("", ext)) {
+      try {
+        LoadAsset(f, nullptr);
+      } catch (const std::exception&) {
+      }
+    }
+  for (const std::string& f : ListFiles("", ".json")) {
+    try {
+      auto j = LoadJson(f);
+      if (j->is_object() && j->contains("type") && f.rfind("templates/", 0) != 0 && f.rfind("scenes/", 0) != 0)
+        LoadAsset(f, nullptr);
+    } catch (const std::exception&) {
+    }
+  }
 }
 
 std::vector<std::string> Content::ListFiles(std::string_view relDir, std::string_view extension) const {

@@ -55,6 +55,11 @@ class Content {
   template <class T>
   std::shared_ptr<const T> LoadAsset(std::string_view relPath);
 
+  // Reads ahead: parses every JSON and model file and builds every definition asset (the files
+  // that name their "type"), so that the loads that follow find them ready. Safe on another thread
+  // while a world is being set up; a file that fails is left for its real load to report.
+  void Preload();
+
   // Every file below a folder with the extension, sorted (for the content checker).
   std::vector<std::string> ListFiles(std::string_view relDir, std::string_view extension) const;
 

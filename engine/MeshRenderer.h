@@ -26,6 +26,9 @@ class MeshRenderer : public Component {
   float spinSpeed = 0.f;
   float bobHeight = 0.f;
   float bobSpeed = 1.f;
+  // Opaque renderers are drawn by increasing drawOrder: large surfaces behind everything (the
+  // ground, floors) come last, so what stands on them hides them before they are shaded.
+  int32_t drawOrder = 0;
   // Draw-order group and order within it, for shapes that overlap on screen (set by SortingLayer).
   std::string sortingLayerName = "Default";
   int32_t sortingOrder = 0;
@@ -44,6 +47,7 @@ class MeshRenderer : public Component {
     v("spinSpeed", spinSpeed);
     v("bobHeight", bobHeight);
     v("bobSpeed", bobSpeed);
+    v("drawOrder", drawOrder);
   }
 };
 

@@ -868,7 +868,13 @@ def props():
 def ground():
     """A wide plain of grass that follows the camera, so the world has ground to the horizon."""
     m = Mesh("Ground")
-    m.box((0, -0.06, 0), (600, 0.02, 600), "#7bd389")
+    # in cells, so that the fog (worked out at the corners) fades it evenly towards the horizon
+    n, size = 24, 600.0
+    step = size / n
+    for i in range(n):
+        for j in range(n):
+            x0, z0 = -size / 2 + i * step, -size / 2 + j * step
+            m.quad((x0, -0.05, z0), (x0, -0.05, z0 + step), (x0 + step, -0.05, z0 + step), (x0 + step, -0.05, z0), "#7bd389")
     return [Node("Ground", m)], [TOON]
 
 

@@ -334,7 +334,8 @@ def clue_pickup(shape):
         obj("Shape", position=[0, 0.75, 0], components=[
             model_mesh(shape, "pickups", materials=[asset("materials/clue.json")],
                        spinSpeed=120, bobHeight=0.12, bobSpeed=0.8, size=[1.15, 1.15, 1.15])]),
-        obj("Halo", position=[0, 0.03, 0], components=[model_mesh("Halo", "pickups", size=[1.1, 1, 1.1])]),
+        obj("Halo", position=[0, 0.03, 0], components=[model_mesh("Halo", "pickups", size=[0.85, 1, 0.85],
+                                                                  color=[1, 1, 1, 0.75])]),
     ])
 
 
@@ -430,7 +431,7 @@ THEMES = {0: "park", 1: "park", 2: "suburb", 3: "city", 4: "city"}
 
 
 def floor_ref(name):
-    return obj("Floor", components=[model_mesh(name, "sections")])
+    return obj("Floor", components=[model_mesh(name, "sections", drawOrder=10)])
 
 
 def route(points, end_rotation=0.0):

@@ -30,6 +30,22 @@ GlRenderer::GlRenderer() {
   scene_ = std::make_unique<SceneRenderer>(*res_);
   fxaaProgram_ = gl::BuildProgram("fxaa", shaders::kFullscreenVertex, shaders::kFxaaFragment);
   sketchProgram_ = gl::BuildProgram("sketch", shaders::kFullscreenVertex, shaders::kSketchFragment);
+  // the paper's grain and the pencil's wobble: fixed random values, the same on every run
+  std::vector<unsigned char> noise(64 * 64 * 4);
+  uint32_t x = 0x9E3779B9u;
+  for (auto& v : noise) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    v = static_cast<unsigned char>(x >> 24);
+  }
+  glGenTextures(1, &noiseTexture_);
+  glBindTexture(GL_TEXTURE_2D, noiseTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, noise.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
 GlRenderer::~GlRenderer() {
@@ -37,6 +53,7 @@ GlRenderer::~GlRenderer() {
   GlResources::Release(sketchScratch_);
   glDeleteProgram(fxaaProgram_);
   glDeleteProgram(sketchProgram_);
+  glDeleteTextures(1, &noiseTexture_);
 }
 
 void GlRenderer::RenderToTexture(World& world, Camera& cam) {
@@ -65,9 +82,12 @@ void GlRenderer::RenderToTexture(World& world, Camera& cam) {
   glBindTexture(GL_TEXTURE_2D, sketchScratch_.color);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, sketchScratch_.info);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, noiseTexture_);
   glActiveTexture(GL_TEXTURE0);
   glUniform1i(glGetUniformLocation(sketchProgram_, "uColor"), 0);
   glUniform1i(glGetUniformLocation(sketchProgram_, "uInfo"), 1);
+  glUniform1i(glGetUniformLocation(sketchProgram_, "uNoise"), 2);
   glUniform2f(glGetUniformLocation(sketchProgram_, "uTexel"), 1.f / static_cast<float>(out.width),
               1.f / static_cast<float>(out.height));
   // paper and graphite as picked (sRGB)
@@ -81,8 +101,16 @@ void GlRenderer::RenderToTexture(World& world, Camera& cam) {
 }
 
 void GlRenderer::RenderTargets(World& world) {
-  for (Camera* c : world.FindAll<Camera>())
-    if (c->enabled() && c->targetTexture) RenderToTexture(world, *c);
+  double now = world.time().unscaledTime;
+  for (Camera* c : world.FindAll<Camera>()) {
+    if (!c->enabled() || !c->targetTexture) continue;
+    auto it = lastDrawn_.find(c);
+    if (c->refreshRate > 0.f && it != lastDrawn_.end() && now - it->second < 1.0 / c->refreshRate &&
+        now >= it->second)
+      continue;
+    RenderToTexture(world, *c);
+    lastDrawn_[c] = now;
+  }
 }
 
 void GlRenderer::RenderMain(World& world, int width, int height) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/render/GlResources.h"
 #include "engine/render/SceneRenderer.h"
@@ -42,7 +43,8 @@ class GlRenderer {
   std::unique_ptr<SceneRenderer> scene_;
   GpuTarget frame_;          // the main picture before anti-aliasing
   GpuTarget sketchScratch_;  // a sketch camera's picture before the pencil pass
-  uint32_t fxaaProgram_ = 0, sketchProgram_ = 0;
+  uint32_t fxaaProgram_ = 0, sketchProgram_ = 0, noiseTexture_ = 0;
+  std::unordered_map<const Camera*, double> lastDrawn_;  // real time of each texture camera's last picture
   RenderStats mainStats_;
 };
 

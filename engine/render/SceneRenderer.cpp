@@ -74,6 +74,7 @@ struct SceneRenderer::Item {
   bool mirrored = false;
   int look = 0;
   float depth = 0.f;  // distance along the view, for back-to-front order
+  int32_t order = 0;  // the renderer's drawOrder
 };
 
 struct SceneRenderer::Frame {
@@ -100,7 +101,7 @@ struct SceneRenderer::Frame {
 
 SceneRenderer::SceneRenderer(GlResources& resources) : res_(resources) {
   shadowProgram_ = gl::BuildProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
-  skyProgram_ = gl::BuildProgram("sky", shaders::kFullscreenVertex, shaders::kSkyFragment);
+  skyProgram_ = gl::BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
   particleProgram_ = gl::BuildProgram("particles", shaders::kParticleVertex, shaders::kParticleFragment);
   glGenBuffers(1, &instanceVbo_);
   // the shadow quad, drawn as a strip
@@ -194,7 +195,7 @@ void SceneRenderer::Gather(GameObject& go, int look, Frame& f) {
       float depth = glm::dot(center - f.camPos, f.camForward);
       for (uint32_t s = 0; s < mesh.subMeshes.size(); ++s) {
         const Material& mat = r->MaterialFor(s);
-        Item it{&mesh, &mat, s, m, tint, mirrored, look, depth};
+        Item it{&mesh, &mat, s, m, tint, mirrored, look, depth, r->drawOrder};
         bool transparent = mat.alphaMode != AlphaMode::Opaque || tint.w < 0.999f || mat.baseColor.w < 0.999f;
         (transparent ? f.transparent : f.opaque).push_back(it);
       }
@@ -268,6 +269,7 @@ void SceneRenderer::DrawItems(Frame& f, bool transparent) {
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
   } else {
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      if (a.order != b.order) return a.order < b.order;
       if (a.material != b.material) return a.material < b.material;
       if (a.mesh != b.mesh) return a.mesh < b.mesh;
       if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
@@ -294,7 +296,7 @@ void SceneRenderer::DrawItems(Frame& f, bool transparent) {
     const Item& first = items[i];
     size_t j = i + 1;
     if (!transparent)
-      while (j < items.size() && items[j].material == first.material && items[j].mesh == first.mesh &&
+      while (j < items.size() && items[j].order == first.order && items[j].material == first.material && items[j].mesh == first.mesh &&
              items[j].subMesh == first.subMesh && items[j].mirrored == first.mirrored && items[j].look == first.look)
         ++j;
     const Material& mat = *first.material;
@@ -554,7 +556,7 @@ void SceneRenderer::DrawColliders(World& world, Camera& cam) {
       mesh = PrimitiveMesh(PrimitiveShape::Capsule).get();
       m = m * glm::scale(Matrix4(1.f), sz);
     }
-    if (mesh) f.transparent.push_back(Item{mesh, DefaultMaterial().get(), 0, m, col, false, 0, 0.f});
+    if (mesh) f.transparent.push_back(Item{mesh, DefaultMaterial().get(), 0, m, col, false, 0, 0.f, 0});
   }
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);

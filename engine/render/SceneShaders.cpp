@@ -17,98 +17,94 @@ namespace engine::shaders {
   "  return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878);\n"        \
   "}\n"
 
-const char* const kMeshVertex = R"(layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec4 iTint;
-uniform mat4 uViewProj;
-uniform mat4 uView;
-uniform float uVertexColor;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vViewNormal;
-out vec2 vUv;
-out vec4 vColor;
-out float vViewZ;
+// Faces are flat (each vertex carries its face's normal), so lighting and fog are worked out per
+// vertex: the fragment stage only writes the colour, which keeps a software rasteriser fast.
+// TEXTURED materials multiply their picture in per fragment; SKETCH adds the second output.
+const char* const kMeshVertex = "layout(location = 0) in vec3 aPos;\n"
+                                "layout(location = 1) in vec3 aNormal;\n"
+                                "layout(location = 2) in vec2 aUv;\n"
+                                "layout(location = 3) in vec4 aColor;\n"
+                                "layout(location = 4) in vec4 iModel0;\n"
+                                "layout(location = 5) in vec4 iModel1;\n"
+                                "layout(location = 6) in vec4 iModel2;\n"
+                                "layout(location = 7) in vec4 iModel3;\n"
+                                "layout(location = 8) in vec4 iTint;\n"
+                                "uniform mat4 uViewProj;\n"
+                                "uniform mat4 uView;\n"
+                                "uniform float uVertexColor;\n"
+                                "uniform vec4 uBaseColor;\n"   // linear
+                                "uniform vec3 uEmissive;\n"    // linear
+                                "uniform vec3 uSunDir;\n"      // the way the light travels
+                                "uniform vec3 uSunColor;\n"
+                                "uniform vec3 uSkyAmbient;\n"
+                                "uniform vec3 uGroundAmbient;\n"
+                                "uniform vec3 uFogColor;\n"
+                                "uniform vec2 uFog;\n"         // start, 1 / (end - start)
+                                "uniform vec3 uCameraPos;\n"
+                                "out vec4 vColor;\n"   // the finished colour (sRGB), or the lit colour before the picture
+                                "out vec4 vExtra;\n"   // with a picture: emissive, fog
+                                "out vec2 vUv;\n"
+                                "out vec3 vInfo;\n"    // the view normal and depth, for the sketch
+                                CD_SRGB R"(
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 w = model * vec4(aPos, 1.0);
-  mat3 nm = transpose(inverse(mat3(model)));
-  vNormal = nm * aNormal;
-  vViewNormal = mat3(uView) * vNormal;
-  vWorld = w.xyz;
+  vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+  vec4 base = uBaseColor * mix(vec4(1.0), aColor, uVertexColor) * iTint;
+#ifdef UNLIT
+  vec3 light = vec3(1.0);
+#else
+  float ndl = dot(n, -uSunDir);
+  // a soft, toy-like terminator rather than a hard Lambert edge
+  float d = smoothstep(-0.1, 0.45, ndl) * 0.75 + max(ndl, 0.0) * 0.25;
+  vec3 amb = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  float rim = 1.0 - clamp(dot(n, normalize(uCameraPos - w.xyz)), 0.0, 1.0);
+  vec3 light = amb + uSunColor * d + (rim * rim * rim * 0.3) * uSkyAmbient;
+#endif
+  float f = clamp((length(w.xyz - uCameraPos) - uFog.x) * uFog.y, 0.0, 1.0);
+  f = f * f * (3.0 - 2.0 * f);
+#ifdef TEXTURED
+  vColor = vec4(base.rgb * light, base.a);
+  vExtra = vec4(uEmissive, f);
+#else
+  vColor = vec4(toSrgb(mix(base.rgb * light + uEmissive, uFogColor, f)), base.a);
+  vExtra = vec4(0.0);
+#endif
   vUv = aUv;
-  vColor = mix(vec4(1.0), aColor, uVertexColor) * iTint;
-  vViewZ = (uView * w).z;
+  vec4 v = uView * w;
+  vInfo = vec3((mat3(uView) * n).xy, v.z);
   gl_Position = uViewProj * w;
 })";
 
 #define CD_MESH_FRAGMENT_HEAD                                                   \
-  "in vec3 vWorld;\n"                                                          \
-  "in vec3 vNormal;\n"                                                         \
-  "in vec3 vViewNormal;\n"                                                     \
-  "in vec2 vUv;\n"                                                             \
   "in vec4 vColor;\n"                                                          \
-  "in float vViewZ;\n"                                                         \
-  "uniform vec4 uBaseColor;\n"   /* linear */                                  \
-  "uniform vec3 uEmissive;\n"    /* linear */                                  \
+  "in vec4 vExtra;\n"                                                          \
+  "in vec2 vUv;\n"                                                             \
+  "in vec3 vInfo;\n"                                                           \
   "uniform sampler2D uTex;\n"                                                  \
-  "uniform vec3 uSunDir;\n"      /* the way the light travels */              \
-  "uniform vec3 uSunColor;\n"                                                  \
-  "uniform vec3 uSkyAmbient;\n"                                                \
-  "uniform vec3 uGroundAmbient;\n"                                             \
   "uniform vec3 uFogColor;\n"                                                  \
-  "uniform vec2 uFog;\n"         /* start, 1 / (end - start) */               \
-  "uniform vec3 uCameraPos;\n"                                                 \
   "layout(location = 0) out vec4 fragColor;\n" CD_SRGB                         \
-  "vec4 Shade(out vec3 n) {\n"                                                 \
-  "  vec4 base = uBaseColor * vColor;\n"                                       \
+  "vec4 Shade() {\n"                                                           \
   "#ifdef TEXTURED\n"                                                          \
-  "  base *= texture(uTex, vUv);\n"                                            \
-  "#endif\n"                                                                   \
-  "  n = normalize(vNormal);\n"                                                \
-  "  if (!gl_FrontFacing) n = -n;\n"                                           \
-  "  vec3 col;\n"                                                              \
-  "#ifdef UNLIT\n"                                                             \
-  "  col = base.rgb + uEmissive;\n"                                            \
+  "  vec4 t = texture(uTex, vUv);\n"                                           \
+  "  return vec4(toSrgb(mix(vColor.rgb * t.rgb + vExtra.rgb, uFogColor, vExtra.a)), vColor.a * t.a);\n" \
   "#else\n"                                                                    \
-  "  {\n"                                                                      \
-  "    float ndl = dot(n, -uSunDir);\n"                                        \
-  /* a soft, toy-like terminator rather than a hard Lambert edge */            \
-  "    float d = smoothstep(-0.1, 0.45, ndl) * 0.75 + max(ndl, 0.0) * 0.25;\n" \
-  "    vec3 amb = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);\n"       \
-  "    vec3 v = normalize(uCameraPos - vWorld);\n"                             \
-  "    float rim = 1.0 - clamp(dot(n, v), 0.0, 1.0);\n"                        \
-  "    rim = rim * rim * rim * 0.3;\n"                                          \
-  "    col = base.rgb * (amb + uSunColor * d + rim * uSkyAmbient) + uEmissive;\n" \
-  "  }\n"                                                                      \
+  "  return vColor;\n"                                                         \
   "#endif\n"                                                                   \
-  "  float f = clamp((length(vWorld - uCameraPos) - uFog.x) * uFog.y, 0.0, 1.0);\n" \
-  "  col = mix(col, uFogColor, f * f * (3.0 - 2.0 * f));\n"                    \
-  "  return vec4(col, base.a);\n"                                              \
   "}\n"
 
 const char* const kMeshFragment = CD_MESH_FRAGMENT_HEAD R"(void main() {
-  vec3 n;
-  vec4 c = Shade(n);
-  fragColor = vec4(toSrgb(c.rgb), c.a);
+  fragColor = Shade();
 })";
 
 const char* const kMeshFragmentSketch = CD_MESH_FRAGMENT_HEAD R"(layout(location = 1) out vec4 fragInfo;
 uniform float uLook;
 uniform float uFar;
 void main() {
-  vec3 n;
-  vec4 c = Shade(n);
-  fragColor = vec4(toSrgb(c.rgb), c.a);
-  vec3 vn = normalize(vViewNormal);
+  fragColor = Shade();
+  vec2 vn = vInfo.xy;
   if (!gl_FrontFacing) vn = -vn;
-  fragInfo = vec4(vn.xy * 0.5 + 0.5, clamp(vViewZ / uFar, 0.0, 1.0), uLook);
+  fragInfo = vec4(vn * 0.5 + 0.5, clamp(vInfo.z / uFar, 0.0, 1.0), uLook);
 })";
 
 const char* const kShadowVertex = R"(layout(location = 0) in vec2 aCorner;
@@ -144,21 +140,32 @@ void main() {
   gl_Position = vec4(p, 1.0, 1.0);
 })";
 
-const char* const kSkyFragment = "in vec2 vNdc;\n"
-                                 "uniform mat4 uInvViewProj;\n"
-                                 "uniform vec3 uCameraPos;\n"
+// The sky: the far plane's points are an affine function of the screen, so the view ray is found
+// per vertex and only normalised per pixel; the curves are made of products, not powers.
+const char* const kSkyVertex = R"(uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vRay;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
+  vRay = w.xyz / w.w - uCameraPos;
+  gl_Position = vec4(p, 1.0, 1.0);
+})";
+
+const char* const kSkyFragment = "in vec3 vRay;\n"
                                  "uniform vec3 uTop;\n"
                                  "uniform vec3 uHorizon;\n"
                                  "uniform vec3 uBelow;\n"
                                  "uniform vec3 uSunDir;\n"
                                  "uniform vec3 uSunColor;\n"
                                  "layout(location = 0) out vec4 fragColor;\n" CD_SRGB R"(void main() {
-  vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(w.xyz / w.w - uCameraPos);
+  vec3 dir = normalize(vRay);
   float h = dir.y;
-  vec3 col = h >= 0.0 ? mix(uHorizon, uTop, pow(clamp(h, 0.0, 1.0), 0.55)) : mix(uHorizon, uBelow, clamp(-h * 4.0, 0.0, 1.0));
-  float sun = max(dot(dir, -uSunDir), 0.0);
-  col += uSunColor * (pow(sun, 400.0) * 2.0 + pow(sun, 12.0) * 0.12);
+  vec3 col = h >= 0.0 ? mix(uHorizon, uTop, sqrt(clamp(h, 0.0, 1.0))) : mix(uHorizon, uBelow, clamp(-h * 4.0, 0.0, 1.0));
+  float s = max(dot(dir, -uSunDir), 0.0);
+  float s4 = s * s * s * s, s16 = s4 * s4 * s4 * s4;
+  float s256 = s16 * s16 * s16 * s16;
+  col += uSunColor * (s256 * s256 * 2.0 + s16 * 0.12);
   fragColor = vec4(toSrgb(col), 1.0);
 })";
 
@@ -195,13 +202,10 @@ const char* const kSketchFragment = "in vec2 vNdc;\n"
                                     "uniform vec2 uTexel;\n"
                                     "uniform vec3 uPaper;\n"
                                     "uniform vec3 uGraphite;\n"
+                                    "uniform sampler2D uNoise;\n"  // 64 x 64 random values, repeating
                                     "layout(location = 0) out vec4 fragColor;\n" CD_SRGB R"(
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
-float Noise(vec2 p) {
-  vec2 i = floor(p), f = fract(p);
-  f = f * f * (3.0 - 2.0 * f);
-  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0)), f.x), f.y);
-}
+// value noise of one cell per unit, read from the noise picture (filtered: smooth between cells)
+float Noise(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).r; }
 // a pencil stroke pattern: lines across `t` every `spacing` pixels, broken up by grain
 float Lines(float t, float spacing, float width, vec2 p) {
   float d = abs(fract(t / spacing) - 0.5) * spacing;

@@ -14,6 +14,7 @@ extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 // A full-screen triangle from gl_VertexID, for the passes below.
 extern const char* const kFullscreenVertex;
+extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kFxaaFragment;
 extern const char* const kSketchFragment;

@@ -115,6 +115,13 @@ TEST_F(CheckContentTest, EachBrokenRuleIsNamedWithItsFileAndPlace) {
          Write(d / "defs/progression.json", prog);
        },
        "templates/sections/Final.json: the line-up has 6 places but defs/progression.json levels[1].suspectsCount puts 10"},
+      {"an authored suspect with a trait the catalogue lacks",
+       [](const fs::path& d) {
+         Json prog = Read(d / "defs/progression.json");
+         prog["levels"][0]["forcedSuspects"][1]["traits"].push_back("Wings");
+         Write(d / "defs/progression.json", prog);
+       },
+       "defs/progression.json: levels[0].forcedSuspects[1]: trait \"Wings\" is not in the catalogue"},
       {"an arrest zone outside any place",
        [](const fs::path& d) {
          Json sec = Read(d / "templates/sections/Easy1.json");
