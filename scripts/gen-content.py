@@ -836,13 +836,16 @@ FIRST_LINEUP = [("Stocky", ["Cap", "Dark hair", "Jeans", "Sneakers"]),
 
 
 LEVELS = [
-    level(1, 4, 2, [(1, 1)], perfect=70, lineup=FIRST_LINEUP),
-    level(1, 5, 4, [(1, 1), (2, 2)], perfect=85),
-    level(1, 5, 4, [(2, 1)], forced=["Mid2", "TurnA", "Hard1"], perfect=90),
-    level(2, 6, 5, [(2, 1), (3, 2)], alt=[(1, 1)], perfect=100),
-    level(2, 7, 5, [(2, 1), (3, 1)], alt=[(3, 1), (4, 1)], perfect=100),
-    level(3, 8, 6, [(3, 2), (4, 1)], alt=[(2, 1)], perfect=100),
-    level(0, 9, 6, [(3, 1), (4, 1)], alt=[(4, 1)], perfect=100),
+    level(1, 4, 2, [(1, 1)], perfect=60, lineup=FIRST_LINEUP),
+    level(1, 4, 3, [(1, 1)], perfect=65),
+    level(1, 5, 3, [(1, 2), (2, 1)], forced=["Easy3", "TurnA", "Mid1"], perfect=70),
+    level(1, 5, 4, [(1, 2), (2, 1)], perfect=80),
+    level(3, 6, 5, [(2, 2), (3, 1)], alt=[(2, 1)], perfect=100),
+    level(3, 7, 5, [(2, 2), (3, 1)], alt=[(2, 1)], perfect=100),
+    level(4, 7, 5, [(3, 1), (2, 1)], alt=[(2, 1), (3, 1)], perfect=100),
+    level(3, 8, 5, [(3, 1)], alt=[(3, 1)], perfect=100),
+    level(3, 8, 6, [(3, 2), (4, 1)], alt=[(3, 1)], perfect=100),
+    level(0, 8, 6, [(3, 2), (4, 1)], alt=[(3, 1), (2, 1)], perfect=100),
 ]
 
 
