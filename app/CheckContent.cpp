@@ -16,6 +16,7 @@
 
 #include "app/Commands.h"
 #include "app/Simulate.h"
+#include "engine/Animator.h"
 #include "engine/Content.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessPlatform.h"
@@ -68,6 +69,15 @@ struct Checker {
     for (SpawnerTrigger* s : root.GetComponentsInChildren<SpawnerTrigger>(true))
       if (!s->gameObject().GetComponentInParent<TemplateSpawner>(true))
         Problem(file, PathOf(s->gameObject()), "a spawner trigger without a TemplateSpawner on it or above it");
+    // every animated path names an object below its animator (a renamed node stops a pose silently)
+    for (engine::Animator* a : root.GetComponentsInChildren<engine::Animator>(true))
+      for (const engine::AnimatorState& st : a->states) {
+        if (!st.clip) continue;
+        for (const engine::AnimationChannel& ch : st.clip->channels)
+          if (!ch.path.empty() && !a->transform().Find(ch.path))
+            Problem(file, PathOf(a->gameObject()),
+                    "animator state \"" + st.name + "\" animates \"" + ch.path + "\", which is not below the animator");
+      }
     for (SuspectCheck* c : root.GetComponentsInChildren<SuspectCheck>(true)) {
       if (!c->spawnerAll)
         Problem(file, PathOf(c->gameObject()), "SuspectCheck.spawnerAll is not set");

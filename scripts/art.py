@@ -656,15 +656,9 @@ def gates():
     podium = Mesh("Podium")
     podium.prism((0, 0.1, 0), 0.75, 0.2, 14, "#f8f9fa", cap_colour="#ffffff")
     podium.prism((0, 0.21, 0), 0.62, 0.02, 14, "#ffd166")
-    wall = Mesh("HeightChart")
-    wall.box((0, 1.5, 0), (2.2, 3.0, 0.12), "#e9ecef")
-    for i in range(12):
-        y = 0.25 * (i + 1)
-        wall.box((0, y, -0.065), (2.0 if i % 2 else 1.4, 0.035, 0.01), "#495057")
-    wall.box((0, 3.0, 0), (2.3, 0.12, 0.18), NAVY)
     plate = Mesh("NumberPlate")
     plate.box((0, 0, 0), (0.7, 0.32, 0.05), NAVY)
-    roots = [Node(m.name, m) for m in (ag, rg, apad, rpad, podium, wall, plate)]
+    roots = [Node(m.name, m) for m in (ag, rg, apad, rpad, podium, plate)]
     return roots, [TOON]
 
 

@@ -358,7 +358,7 @@ SKIN_LEVELS = 4
 
 def runner_poses():
     """Idle, run with a swing, slide, the level-up spin, the win cheer and arrested (hands up)."""
-    B = "Body"
+    B = "Body/Body"  # the model instance, then the model's root node
 
     def limbs(legL, legR, armL, armR, length, armz=(0, 0)):
         return [(B + "/LegL", "localEulerAngles.x", legL), (B + "/LegR", "localEulerAngles.x", legR),
@@ -766,7 +766,6 @@ def place(i):
                 center=[0, 1.5 / SUSPECT_SCALE, round((z + 0.3 - ENTRY_Z) / SUSPECT_SCALE, 4)]),
         ]),
         obj("Podium", position=[0, 0, 0.3], components=[model_mesh("Podium", "gates", size=[0.85, 1, 0.85])]),
-        obj("Chart", position=[0, 0, 1.35], components=[model_mesh("HeightChart", "gates", size=[0.55, 1.25, 1])]),
         obj("Arrest", position=[-GATE_X, 0, 0], components=[
             comp("ArrestTrigger"), box([2.5, 3, 1], [0, 1.5, 0])], children=[
             obj("Gate", components=[model_mesh("ArrestGate", "gates")]),

@@ -122,6 +122,15 @@ TEST_F(CheckContentTest, EachBrokenRuleIsNamedWithItsFileAndPlace) {
          Write(d / "defs/progression.json", prog);
        },
        "defs/progression.json: levels[0].forcedSuspects[1]: trait \"Wings\" is not in the catalogue"},
+      {"an animated path that names nothing",
+       [](const fs::path& d) {
+         Json player = Read(d / "templates/player.json");
+         Json& rig = player["children"][1]["children"][0];  // Swerve/Rig
+         rig["components"][0]["states"][0]["clip"]["channels"][0]["path"] = "Body/Nothing";
+         Write(d / "templates/player.json", player);
+       },
+       "templates/player.json: Player/Swerve/Rig: animator state \"Win\" animates \"Body/Nothing\", which is not "
+       "below the animator"},
       {"an arrest zone outside any place",
        [](const fs::path& d) {
          Json sec = Read(d / "templates/sections/Easy1.json");
