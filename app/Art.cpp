@@ -239,26 +239,16 @@ Catalogue LoadCatalogue(engine::Content& content) {
 
 // One trait on the first body kind, framed from the front-right: the icon of the trait.
 Image TraitIcon(Stage& stage, const Catalogue& cat, const std::string& trait, int size) {
-  stage.Clear();
-  // hair styles and facial hair show in a hair colour; the dark one reads best on a light card
-  std::vector<std::string> traits{trait};
+  // hair styles and facial hair show only with a hair colour: the dark one reads best on a light card
   const std::vector<std::string>* hairColours = cat.CategoryOf("Dark hair");
-  auto* cd = stage.Dress(cat.suspects.front(), traits, false);
   Vector3 lo, hi;
   bool found = false;
-  for (auto& d : cd->descriptionInstanceList) {
-    engine::GameObject* go = d.toActivate.get();
-    if (d.name != trait || !go || !go->activeInHierarchy()) continue;
-    Vector3 a, b;
-    if (!Stage::Bounds(*go, a, b)) continue;
-    lo = found ? glm::min(lo, a) : a;
-    hi = found ? glm::max(hi, b) : b;
-    found = true;
-  }
-  if (!found && hairColours) {
-    // a style whose nodes only show with a colour: dress it with the dark one
+  for (int pass = 0; pass < 2 && !found; ++pass) {
+    if (pass == 1 && !hairColours) break;
     stage.Clear();
-    cd = stage.Dress(cat.suspects.front(), {trait, hairColours->back()}, false);
+    std::vector<std::string> traits{trait};
+    if (pass == 1) traits.push_back(hairColours->back());
+    auto* cd = stage.Dress(cat.suspects.front(), traits, false);
     for (auto& d : cd->descriptionInstanceList) {
       engine::GameObject* go = d.toActivate.get();
       if (d.name != trait || !go || !go->activeInHierarchy()) continue;

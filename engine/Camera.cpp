@@ -15,18 +15,8 @@ const char* const kBackgrounds[] = {"Color", "Sky"};
 const char* const kEffects[] = {"None", "Sketch"};
 }  // namespace
 
-void FieldTraits<CameraBackground, void>::Read(CameraBackground& d, const Json& j, ReadContext& ctx) {
-  ReadEnumName(d, j, ctx, kBackgrounds, "a background");
-}
-void FieldTraits<CameraBackground, void>::Write(const CameraBackground& s, Json& j, const WriteContext&) {
-  WriteEnumName(s, j, kBackgrounds);
-}
-void FieldTraits<CameraEffect, void>::Read(CameraEffect& d, const Json& j, ReadContext& ctx) {
-  ReadEnumName(d, j, ctx, kEffects, "an effect");
-}
-void FieldTraits<CameraEffect, void>::Write(const CameraEffect& s, Json& j, const WriteContext&) {
-  WriteEnumName(s, j, kEffects);
-}
+ENGINE_ENUM_NAMES(CameraBackground, kBackgrounds, "a background")
+ENGINE_ENUM_NAMES(CameraEffect, kEffects, "an effect")
 
 float Camera::EffectiveAspect() const {
   if (targetTexture && targetTexture->width > 0 && targetTexture->height > 0)

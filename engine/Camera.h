@@ -80,14 +80,6 @@ class Camera : public Component {
 
 #include "engine/FieldTraitsFwd.h"
 namespace engine {
-#define ENGINE_CAMERA_ENUM_TRAITS(E)                                   \
-  template <>                                                          \
-  struct FieldTraits<E, void> {                                        \
-    static void Copy(E& d, const E& s, const CloneContext&) { d = s; } \
-    static void Read(E& d, const Json& j, ReadContext& ctx);           \
-    static void Write(const E& s, Json& j, const WriteContext& ctx);   \
-  };
-ENGINE_CAMERA_ENUM_TRAITS(CameraBackground)
-ENGINE_CAMERA_ENUM_TRAITS(CameraEffect)
-#undef ENGINE_CAMERA_ENUM_TRAITS
+ENGINE_ENUM_BY_NAME(CameraBackground)
+ENGINE_ENUM_BY_NAME(CameraEffect)
 }  // namespace engine

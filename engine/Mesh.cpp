@@ -13,14 +13,8 @@ const char* const kAlphaModes[] = {"Opaque", "Blend", "Additive"};
 const char* const kLooks[] = {"Normal", "Sketch"};
 }  // namespace
 
-void FieldTraits<AlphaMode, void>::Read(AlphaMode& d, const Json& j, ReadContext& ctx) {
-  ReadEnumName(d, j, ctx, kAlphaModes, "an alpha mode");
-}
-void FieldTraits<AlphaMode, void>::Write(const AlphaMode& s, Json& j, const WriteContext&) { WriteEnumName(s, j, kAlphaModes); }
-void FieldTraits<RenderLook, void>::Read(RenderLook& d, const Json& j, ReadContext& ctx) {
-  ReadEnumName(d, j, ctx, kLooks, "a look");
-}
-void FieldTraits<RenderLook, void>::Write(const RenderLook& s, Json& j, const WriteContext&) { WriteEnumName(s, j, kLooks); }
+ENGINE_ENUM_NAMES(AlphaMode, kAlphaModes, "an alpha mode")
+ENGINE_ENUM_NAMES(RenderLook, kLooks, "a look")
 
 void Mesh::ComputeBounds() {
   if (vertices.empty()) {

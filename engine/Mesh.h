@@ -80,14 +80,6 @@ std::shared_ptr<const Material> DefaultMaterial();
 // Named enum support in content.
 #include "engine/FieldTraitsFwd.h"
 namespace engine {
-#define ENGINE_MESH_ENUM_TRAITS(E)                                        \
-  template <>                                                             \
-  struct FieldTraits<E, void> {                                           \
-    static void Copy(E& d, const E& s, const CloneContext&) { d = s; }    \
-    static void Read(E& d, const Json& j, ReadContext& ctx);              \
-    static void Write(const E& s, Json& j, const WriteContext& ctx);      \
-  };
-ENGINE_MESH_ENUM_TRAITS(AlphaMode)
-ENGINE_MESH_ENUM_TRAITS(RenderLook)
-#undef ENGINE_MESH_ENUM_TRAITS
+ENGINE_ENUM_BY_NAME(AlphaMode)
+ENGINE_ENUM_BY_NAME(RenderLook)
 }  // namespace engine

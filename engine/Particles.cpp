@@ -16,18 +16,8 @@ const char* const kShapes[] = {"Soft", "Star", "Square", "Coin", "Spark", "Ring"
 const char* const kBlends[] = {"Alpha", "Additive"};
 }  // namespace
 
-void FieldTraits<ParticleShape, void>::Read(ParticleShape& d, const Json& j, ReadContext& ctx) {
-  ReadEnumName(d, j, ctx, kShapes, "a particle shape");
-}
-void FieldTraits<ParticleShape, void>::Write(const ParticleShape& s, Json& j, const WriteContext&) {
-  WriteEnumName(s, j, kShapes);
-}
-void FieldTraits<ParticleBlend, void>::Read(ParticleBlend& d, const Json& j, ReadContext& ctx) {
-  ReadEnumName(d, j, ctx, kBlends, "a particle blend");
-}
-void FieldTraits<ParticleBlend, void>::Write(const ParticleBlend& s, Json& j, const WriteContext&) {
-  WriteEnumName(s, j, kBlends);
-}
+ENGINE_ENUM_NAMES(ParticleShape, kShapes, "a particle shape")
+ENGINE_ENUM_NAMES(ParticleBlend, kBlends, "a particle blend")
 
 namespace {
 constexpr int kCapacityLimit = 100000;

@@ -118,14 +118,6 @@ class ParticleSystem : public Component {
 
 #include "engine/FieldTraitsFwd.h"
 namespace engine {
-#define ENGINE_PARTICLE_ENUM_TRAITS(E)                                 \
-  template <>                                                          \
-  struct FieldTraits<E, void> {                                        \
-    static void Copy(E& d, const E& s, const CloneContext&) { d = s; } \
-    static void Read(E& d, const Json& j, ReadContext& ctx);           \
-    static void Write(const E& s, Json& j, const WriteContext& ctx);   \
-  };
-ENGINE_PARTICLE_ENUM_TRAITS(ParticleShape)
-ENGINE_PARTICLE_ENUM_TRAITS(ParticleBlend)
-#undef ENGINE_PARTICLE_ENUM_TRAITS
+ENGINE_ENUM_BY_NAME(ParticleShape)
+ENGINE_ENUM_BY_NAME(ParticleBlend)
 }  // namespace engine

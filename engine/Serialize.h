@@ -356,6 +356,13 @@ void WriteEnumName(const E& s, Json& j, const char* const (&names)[N]) {
   j = i < N ? names[i] : names[0];
 }
 
+// The definitions for ENGINE_ENUM_BY_NAME(E): `names` is an array of the names of values 0, 1, ...
+#define ENGINE_ENUM_NAMES(E, names, what)                                                  \
+  void FieldTraits<E, void>::Read(E& d, const Json& j, ReadContext& ctx) {                 \
+    ReadEnumName(d, j, ctx, names, what);                                                  \
+  }                                                                                        \
+  void FieldTraits<E, void>::Write(const E& s, Json& j, const WriteContext&) { WriteEnumName(s, j, names); }
+
 // ---- records to and from JSON (save files and tools) ----
 
 template <class T>

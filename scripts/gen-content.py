@@ -787,7 +787,10 @@ def final_section():
     cage = obj("Cage", components=[animator2([("Close", "trigger")], [
         state("Drop", [], 0.6, [("", "localPosition.y", [[0, 3.4], [0.3, 0, -20, 0], [0.4, 0.3], [0.5, 0]]),
                                 ("Dust", "active", [[0, 0, 0, 0], [0.29, 0, 0, 0], [0.3, 1, 0, 0], [0.6, 1, 0, 0]])]),
-    ]), model_mesh("Cage")], children=[
+    ]), model_mesh("Cage"),
+        # the clank as it lands (the sources play whenever the cage is shown)
+        comp("AudioSource", clip=asset("sounds/cage.json"), playOnAwake=True, outputAudioMixerGroup=group("SFX"))],
+        children=[
         particles(name="Dust", burst=26, life=0.7, speed=3.0, spread=85, gravity=0.1, start=[0.9, 0.86, 0.78, 0.85],
                   end=[0.9, 0.86, 0.78, 0], size=0.5, end_size=1.3, speed_var=0.5, position=[0, 0.1, 0]),
     ])
@@ -1047,25 +1050,8 @@ def main():
     out("defs/progression.json", progression())
     sounds()
 
-    check = "--check" in sys.argv
-    differ = []
-    for rel, text in sorted(written.items()):
-        path = os.path.join(ROOT, rel)
-        data = text if isinstance(text, bytes) else text.encode("utf-8")
-        old = open(path, "rb").read() if os.path.exists(path) else None
-        if old == data:
-            continue
-        if check:
-            differ.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-    if differ:
-        print("generated content differs from scripts/gen-content.py: " + ", ".join(differ))
-        return 1
-    return 0
-
+    from lowpoly import write_files
+    return write_files(ROOT, written, "scripts/gen-content.py")
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art  # noqa: E402
-from lowpoly import Material, Mesh, Node, data_uri_gltf, write_gltf  # noqa: E402
+from lowpoly import Material, Mesh, Node, data_uri_gltf, write_files, write_gltf  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 written = {}
@@ -47,24 +47,7 @@ def main():
     model("gates", art.gates())
     model("props", art.props())
     model("ground", art.ground())
-    check = "--check" in sys.argv
-    differ = []
-    for rel, data in sorted(written.items()):
-        path = os.path.join(ROOT, rel)
-        old = open(path, "rb").read() if os.path.exists(path) else None
-        if old == data:
-            continue
-        if check:
-            differ.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data)
-    if differ:
-        print("models differ from scripts/gen-models.py: " + ", ".join(differ))
-        return 1
-    return 0
-
+    return write_files(ROOT, written, "scripts/gen-models.py")
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -480,3 +480,28 @@ def data_uri_gltf(roots, materials):
     doc = json.loads(files["fixture.gltf"])
     doc["buffers"][0]["uri"] = "data:application/octet-stream;base64," + base64.b64encode(files["fixture.bin"]).decode()
     return (json.dumps(doc, indent=1) + "\n").encode("utf-8")
+
+
+def write_files(root, written, script):
+    """Writes {relative path: text or bytes} under root, or with --check on the command line only
+    reports (exit code 1) the files that differ from what the script writes."""
+    import os
+    import sys
+    check = "--check" in sys.argv
+    differ = []
+    for rel, text in sorted(written.items()):
+        path = os.path.join(root, rel)
+        data = text if isinstance(text, bytes) else text.encode("utf-8")
+        old = open(path, "rb").read() if os.path.exists(path) else None
+        if old == data:
+            continue
+        if check:
+            differ.append(rel)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+    if differ:
+        print("files differ from %s: %s" % (script, ", ".join(differ)))
+        return 1
+    return 0

@@ -133,20 +133,21 @@ void main() {
   fragColor = vec4(uShadowColor, a);
 })";
 
-const char* const kFullscreenVertex = R"(out vec2 vNdc;
-void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+// the corner of the screen-covering triangle this vertex stands for
+#define CD_FULLSCREEN_CORNER "vec2 Corner() { return vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0); }\n"
+
+const char* const kFullscreenVertex = "out vec2 vNdc;\n" CD_FULLSCREEN_CORNER R"(void main() {
+  vec2 p = Corner();
   vNdc = p;
   gl_Position = vec4(p, 1.0, 1.0);
 })";
 
 // The sky: the far plane's points are an affine function of the screen, so the view ray is found
 // per vertex and only normalised per pixel; the curves are made of products, not powers.
-const char* const kSkyVertex = R"(uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
-out vec3 vRay;
-void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+const char* const kSkyVertex = "uniform mat4 uInvViewProj;\n"
+                               "uniform vec3 uCameraPos;\n"
+                               "out vec3 vRay;\n" CD_FULLSCREEN_CORNER R"(void main() {
+  vec2 p = Corner();
   vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
   vRay = w.xyz / w.w - uCameraPos;
   gl_Position = vec4(p, 1.0, 1.0);
