@@ -112,9 +112,14 @@ class Stage {
   }
 
   Image Render(int w, int h, engine::Color background, engine::CameraEffect effect = engine::CameraEffect::None) {
-    auto rt = std::make_shared<engine::RenderTexture>();
-    rt->width = w;
-    rt->height = h;
+    // one texture per size, so the renderer keeps one picture for each
+    auto& rt = textures_[{w, h}];
+    if (!rt) {
+      auto t = std::make_shared<engine::RenderTexture>();
+      t->width = w;
+      t->height = h;
+      rt = t;
+    }
     cam_->targetTexture = rt;
     cam_->backgroundColor = background;
     cam_->effect = effect;
@@ -145,6 +150,7 @@ class Stage {
  private:
   engine::World world_;
   engine::SdlPlatform* sdl_;
+  std::map<std::pair<int, int>, std::shared_ptr<const engine::RenderTexture>> textures_;
   engine::World::Scope scope_;
   engine::GameObject* stand_ = nullptr;
   engine::Camera* cam_ = nullptr;

@@ -15,6 +15,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 BANDS = [(1, 4), (5, 7), (8, 10), (11, 14), (15, 17), (18, 20), (21, 30), (31, None)]
+COARSE = [(1, 4), (5, 10), (11, 20), (11, None), (21, None)]
 
 
 def run(binary, seed, levels):
@@ -49,15 +50,16 @@ def main():
         return t, w
 
     print("%d seeds x %d levels" % (a.seeds, a.levels))
-    print("| levels | attempts | won | win rate |")
-    print("|---|---|---|---|")
-    for lo, hi in BANDS:
-        t, w = rate(lo, hi)
-        if t:
-            name = "%d-%d" % (lo, hi) if hi else "%d+" % lo
-            print("| %s | %d | %d | %.0f %% |" % (name, t, w, 100.0 * w / t))
-    if a.per_level:
+    for bands in (BANDS, COARSE):
+        print("| levels | attempts | won | win rate |")
+        print("|---|---|---|---|")
+        for lo, hi in bands:
+            t, w = rate(lo, hi)
+            if t:
+                name = "%d-%d" % (lo, hi) if hi else "%d+" % lo
+                print("| %s | %d | %d | %.0f %% |" % (name, t, w, 100.0 * w / t))
         print()
+    if a.per_level:
         print("| level | attempts | won | win rate |")
         print("|---|---|---|---|")
         for lv in sorted(tried):
