@@ -21,7 +21,7 @@ class GlRenderer {
   ~GlRenderer();
   void Render(World& world, int width, int height);
   bool showColliders = false;
-  bool antiAliasing = true;  // FXAA on the main picture
+  bool antiAliasing = true;  // edge smoothing of the main picture (one full-screen pass)
   // Developer view: the render textures drawn this frame, in a corner of the screen.
   bool showTextures = false;
 

@@ -170,28 +170,26 @@ const char* const kSkyFragment = "in vec3 vRay;\n"
   fragColor = vec4(toSrgb(col), 1.0);
 })";
 
-// Edge smoothing in the spirit of FXAA, kept cheap for software rasterisers: one unfiltered read
-// per pixel, the contrast with the neighbours of its 2x2 block from the derivatives, and only the
-// pixels on an edge pay for two filtered reads across it.
+// Edge smoothing made for software rasterisers: one unfiltered read per pixel. The derivatives
+// give each pixel its neighbours across and along its 2x2 block (the block shares them), and where
+// the contrast with them is high the pixel is blended with them, softening the stair steps of
+// silhouettes without a branch or further reads.
 const char* const kFxaaFragment = R"(in vec2 vNdc;
 uniform sampler2D uScene;
 uniform vec2 uTexel;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec3 m = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
-  float l = dot(m, vec3(0.299, 0.587, 0.114));
-  vec2 grad = vec2(dFdx(l), dFdy(l));
-  float contrast = abs(grad.x) + abs(grad.y);
-  if (contrast < 0.06) {
-    fragColor = vec4(m, 1.0);
-    return;
-  }
-  vec2 n = grad / contrast;
-  vec2 uv = gl_FragCoord.xy * uTexel;
-  vec3 a = texture(uScene, uv + n * 0.5 * uTexel).rgb;
-  vec3 b = texture(uScene, uv - n * 0.5 * uTexel).rgb;
-  float k = clamp(contrast * 3.0, 0.0, 0.6);
-  fragColor = vec4(mix(m, (a + b) * 0.5, k), 1.0);
+  vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+  // +1 for the left (bottom) pixel of a block, whose neighbour lies to the right (above), -1 else
+  vec2 side = 1.0 - 2.0 * mod(floor(gl_FragCoord.xy), 2.0);
+  vec3 nx = c + side.x * dFdx(c);
+  vec3 ny = c + side.y * dFdy(c);
+  float l = dot(c, vec3(0.299, 0.587, 0.114));
+  float ex = abs(dot(nx, vec3(0.299, 0.587, 0.114)) - l);
+  float ey = abs(dot(ny, vec3(0.299, 0.587, 0.114)) - l);
+  float k = clamp((ex + ey) * 2.5 - 0.12, 0.0, 0.6);
+  vec3 blur = (c * 2.0 + nx + ny) * 0.25;
+  fragColor = vec4(mix(c, blur, k), 1.0);
 })";
 
 // The sketch: paper where nothing is drawn; objects in the sketch look as graphite hatching whose
