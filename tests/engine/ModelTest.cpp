@@ -1,4 +1,5 @@
-// glTF models as content: their node hierarchy as template objects with meshes and materials, the
+// glTF models as content: their node hierarchy as template objects with meshes and materials (parts
+// changed and switched off by an instance's overrides), the
 // same mesh assets shared by every world, the conversion into the engine's left-handed frame, and
 // bad model files refused with an error that names the file.
 #include <gtest/gtest.h>
@@ -108,6 +109,7 @@ TEST_F(ModelFixture, TemplatesInstanceModelsAndNameTheirParts) {
   // the override reached the node of the model; the other node kept the model's values
   EXPECT_EQ(arm->gameObject().GetComponent<MeshRenderer>()->color, Color(0, 1, 0, 1));
   EXPECT_EQ(clone->transform().Find("Model/Body")->gameObject().GetComponent<MeshRenderer>()->color, Color(1.f));
+  EXPECT_FALSE(clone->transform().Find("Model/Hat")->gameObject().activeSelf());  // a part switched off
   auto* prop = clone->transform().Find("Prop")->gameObject().GetComponent<MeshRenderer>();
   ASSERT_TRUE(prop->mesh);
   EXPECT_EQ(prop->mesh->name, "Cube");
