@@ -105,9 +105,14 @@ void GlRenderer::RenderTargets(World& world) {
   for (Camera* c : world.FindAll<Camera>()) {
     if (!c->enabled() || !c->targetTexture) continue;
     auto it = lastDrawn_.find(c);
-    if (c->refreshRate > 0.f && it != lastDrawn_.end() && now - it->second < 1.0 / c->refreshRate &&
-        now >= it->second)
-      continue;
+    if (c->refreshRate > 0.f) {
+      // its first picture one interval after it appears, so that it never weighs on the very first frame
+      if (it == lastDrawn_.end()) {
+        lastDrawn_[c] = now;
+        continue;
+      }
+      if (now - it->second < 1.0 / c->refreshRate && now >= it->second) continue;
+    }
     RenderToTexture(world, *c);
     lastDrawn_[c] = now;
   }

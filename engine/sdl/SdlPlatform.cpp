@@ -26,7 +26,8 @@ bool SdlPlatform::DisplayAvailable() {
 }
 
 SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | (options_.audio ? SDL_INIT_AUDIO : 0)) != 0)
+  // the sound device opens after the first frame is shown: nothing is heard before it anyway
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -60,18 +61,6 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
   std::error_code ec;
   std::filesystem::create_directories(dataFolder_, ec);
   prefs_ = std::make_unique<Preferences>(dataFolder_ / "preferences.json");
-  if (options_.audio) {
-    SDL_AudioSpec want{}, have{};
-    want.freq = AudioSystem::kSampleRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = AudioSystem::kChannels;
-    want.samples = 1024;
-    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (audioDevice_)
-      SDL_PauseAudioDevice(audioDevice_, 0);
-    else
-      log::Warning("No audio device: the game runs silent ({0})", SDL_GetError());
-  }
   lastCounter_ = SDL_GetPerformanceCounter();
 }
 
@@ -169,6 +158,25 @@ float SdlPlatform::BeginFrame(Input& input, int targetFrameRate) {
   return static_cast<float>(std::clamp(dt, 0.0, 0.25));
 }
 
+void SdlPlatform::OpenAudio() {
+  audioTried_ = true;
+  if (!options_.audio) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log::Warning("No audio device: the game runs silent ({0})", SDL_GetError());
+    return;
+  }
+  SDL_AudioSpec want{}, have{};
+  want.freq = AudioSystem::kSampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = AudioSystem::kChannels;
+  want.samples = 1024;
+  audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (audioDevice_)
+    SDL_PauseAudioDevice(audioDevice_, 0);
+  else
+    log::Warning("No audio device: the game runs silent ({0})", SDL_GetError());
+}
+
 bool SdlPlatform::OpenURL(const std::string& url) {
   // SDL hands the address to the system's handler as one argument; no shell is involved
   if (SDL_OpenURL(url.c_str()) != 0) {
@@ -207,6 +215,8 @@ void SdlPlatform::Attach(World& world) {
       screenshot_.clear();
     }
     SDL_GL_SwapWindow(window_);
+    // after the first frame is on screen
+    if (!audioTried_ && framesShown_++ > 0) OpenAudio();
     if (audioDevice_) {
       // the world mixed this frame's audio just before drawing; keep at most ~0.15 s queued
       auto block = w.audio().LastBlock();

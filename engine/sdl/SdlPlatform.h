@@ -84,6 +84,9 @@ class SdlPlatform final : public Platform {
   std::filesystem::path screenshot_;
   bool screenshotOk_ = false;
   bool WriteScreenshot(const std::filesystem::path& file);
+  void OpenAudio();
+  bool audioTried_ = false;
+  int framesShown_ = 0;
 };
 
 }  // namespace engine
