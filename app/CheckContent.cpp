@@ -16,9 +16,11 @@
 
 #include "app/Commands.h"
 #include "app/Simulate.h"
+#include "engine/Animator.h"
 #include "engine/Content.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessPlatform.h"
+#include "engine/Model.h"
 #include "engine/Serialize.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -74,6 +76,15 @@ struct Checker {
     for (SpawnerTrigger* s : root.GetComponentsInChildren<SpawnerTrigger>(true))
       if (!s->gameObject().GetComponentInParent<TemplateSpawner>(true))
         Problem(file, PathOf(s->gameObject()), "a spawner trigger without a TemplateSpawner on it or above it");
+    // every animated path names an object below its animator (a renamed node stops a pose silently)
+    for (engine::Animator* a : root.GetComponentsInChildren<engine::Animator>(true))
+      for (const engine::AnimatorState& st : a->states) {
+        if (!st.clip) continue;
+        for (const engine::AnimationChannel& ch : st.clip->channels)
+          if (!ch.path.empty() && !a->transform().Find(ch.path))
+            Problem(file, PathOf(a->gameObject()),
+                    "animator state \"" + st.name + "\" animates \"" + ch.path + "\", which is not below the animator");
+      }
     for (SuspectCheck* c : root.GetComponentsInChildren<SuspectCheck>(true)) {
       if (!c->spawnerAll)
         Problem(file, PathOf(c->gameObject()), "SuspectCheck.spawnerAll is not set");
@@ -172,6 +183,21 @@ struct Checker {
       const LevelDef& lv = prog->levels[l];
       // the line-up holds the culprit and the innocents drawn while i < suspectsCount - 1
       int suspects = 1 + std::max(0, static_cast<int>(std::ceil(static_cast<double>(lv.suspectsCount) - 1.0)));
+      if (!lv.forcedSuspects.empty()) suspects = static_cast<int>(lv.forcedSuspects.size());
+      for (size_t i = 0; i < lv.forcedSuspects.size(); ++i) {
+        const AuthoredSuspect& a = lv.forcedSuspects[i];
+        std::string place = PoolPlace("forcedSuspects", l, i);
+        engine::GameObject* root = a.template_.empty() ? nullptr : Template(a.template_.path());
+        if (a.template_.empty()) Problem(file, place, "names no template");
+        else if (root && !root->GetComponent<CharacterDescription>())
+          Problem(file, place, a.template_.path() + " has no CharacterDescription on its root");
+        for (auto& t : a.traits) {
+          bool known = def.clueDef && std::any_of(def.clueDef->descriptions.begin(), def.clueDef->descriptions.end(),
+                                                   [&](const ClueDef::Description& d) { return d.name == t; });
+          if (!known) Problem(file, place, "trait \"" + t + "\" is not in the catalogue");
+        }
+        if (a.traits.empty()) Problem(file, place, "shows no trait");
+      }
       if (suspects > maxSuspects) {
         maxSuspects = suspects;
         maxPlace = "levels[" + std::to_string(l) + "].suspectsCount";
@@ -329,6 +355,17 @@ struct Checker {
       ++files;
       Guard(f, [&] { content->LoadJson(f); });
     }
+    // models: every glTF file loads, and the pictures its materials name exist
+    for (const char* ext : {".gltf", ".glb"})
+      for (auto& f : content->ListFiles("", ext)) {
+        ++files;
+        Guard(f, [&] {
+          auto m = std::static_pointer_cast<const engine::Model>(content->LoadAsset(f, nullptr));
+          for (auto& mat : m->materials)
+            if (!mat->texture.empty() && !content->Exists(mat->texture))
+              Problem(f, "material " + mat->name, "texture " + mat->texture + " does not exist");
+        });
+      }
     // templates: every file under templates/
     for (auto& f : content->ListFiles("templates", ".json"))
       if (engine::GameObject* root = Template(f)) {

@@ -136,7 +136,7 @@ Simulation::Simulation(std::shared_ptr<engine::Content> content, const std::file
   s_->core->onGameWon.AddListener([st] { st->outcome = State::Outcome::Won; });
   s_->core->onGameOver.AddListener([st] { st->outcome = State::Outcome::Lost; });
   s_->core->onDidGetClue.AddListener([st](GoodPickup*, bool) { ++st->cluesCollected; });
-  s_->bot = std::make_unique<Bot>(w, *s_->platform);
+  s_->bot = std::make_unique<Bot>(w, s_->platform->finger());
   s_->bot->trace = trace;
   // the first frame brings the menu up and warms up the saved level behind it
   w.Step();
