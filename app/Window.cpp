@@ -1,5 +1,4 @@
-// culprit-dash window: the main scene in a real window. Until the screens exist, the first tap
-// plays the main menu's start control (the application controller's Go).
+// culprit-dash window: the main scene in a real window, played through its screens.
 #include "app/Window.h"
 
 #include <CLI/CLI.hpp>
@@ -11,25 +10,10 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/Type.h"
 #include "engine/World.h"
+#include "game/bot/ScreenFinger.h"
 #include "toolkit/monetisation/AnalyticsLog.h"
 
 namespace cd {
-
-namespace {
-// Finds a component by registered type name and runs one of its callable operations.
-bool CallOperation(engine::World& world, const std::string& type, const std::string& op) {
-  const engine::TypeInfo* t = engine::TypeRegistry::FindByName(type);
-  const engine::CallableInfo* call = t ? t->FindCall(op) : nullptr;
-  if (!call) return false;
-  for (engine::GameObject* root : world.roots())
-    for (engine::Component* c : root->GetComponentsInChildren<engine::Component>(false))
-      if (&c->type() == t) {
-        call->invoke(c, engine::CallArg{});
-        return true;
-      }
-  return false;
-}
-}  // namespace
 
 int RunWindow(const WindowOptions& o) {
   if (!engine::SdlPlatform::DisplayAvailable()) {
@@ -62,14 +46,13 @@ int RunWindow(const WindowOptions& o) {
     std::cerr << "error: " << e.what() << "\n";
     return 1;
   }
-  bool started = false;
+  if (o.fakeAds && !bot::UseFakeAds(world)) {
+    std::cerr << "error: the scene has no publisher bridge to put the fake ads behind\n";
+    return 1;
+  }
   for (int frame = 0; !sdl->quitRequested && (o.frames <= 0 || frame < o.frames); ++frame) {
     if (!o.screenshot.empty() && o.frames > 0 && frame == o.frames - 1) sdl->RequestScreenshot(o.screenshot);
     world.Step();
-    if (!started && !world.input().touches.empty() && world.input().touches[0].phase == engine::TouchPhase::Began) {
-      engine::World::Scope scope(world);
-      started = CallOperation(world, "AppController", "Go");
-    }
   }
   if (!o.screenshot.empty() && !sdl->screenshotWritten()) {
     std::cerr << "error: the screenshot could not be written to " << o.screenshot << "\n";
@@ -89,6 +72,7 @@ const bool registered = AddCommand([](CLI::App& app) {
   cmd->add_option("--screenshot", o->screenshot, "Write the last frame to this PNG file");
   cmd->add_option("--width", o->width, "Window width")->check(CLI::Range(64, 8192));
   cmd->add_option("--height", o->height, "Window height")->check(CLI::Range(64, 8192));
+  cmd->add_flag("--fake-ads", o->fakeAds, "Development: fake video ads behind the publisher bridge (revive, multiplier)");
   cmd->callback([o] { SetResult(RunWindow(*o)); });
 });
 }  // namespace

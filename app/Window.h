@@ -12,6 +12,7 @@ struct WindowOptions {
   std::string screenshot;   // PNG written after the last frame
   int width = 540;
   int height = 960;
+  bool fakeAds = false;     // development: fake video ads behind the publisher bridge
 };
 
 // Runs the game until the window closes; returns the process exit code.
