@@ -2,7 +2,7 @@
 """The game's screens as content: the interface template the main scene instantiates (main menu,
 in-game screen with the progress bar and the hint display, game over with the revive offer,
 victory with the multiplier gauge, settings, the quit popup, the heads-up coin display, the debug
-panel and its pickers, the fake video ads, the hand cursor), the small templates it clones (flying
+panel and its pickers, the fake video ads), the small templates it clones (flying
 coins and hints, progress segments, picker entries, the language row), the extra white icons of the
 interface atlas, and the texts of the screens in every locale (gen-content.py writes the locale
 files and takes the screens' texts from here).
@@ -336,15 +336,6 @@ def pictures():
             return g.white(g.union(lens, handle))
         return px
 
-    def hand():
-        def px(x, y):
-            palm = g.rounded_box(x, y, 66, 84, 30, 30, 14)
-            index = g.segment(x, y, 52, 70, 52, 14, 11)
-            fingers = g.union(g.segment(x, y, 72, 70, 72, 44, 10), g.segment(x, y, 90, 72, 90, 50, 9))
-            thumb = g.segment(x, y, 38, 96, 24, 74, 10)
-            return g.white(g.union(palm, index, fingers, thumb))
-        return px
-
     def needle():
         # a needle pointing up from its foot at the bottom centre
         def px(x, y):
@@ -361,7 +352,7 @@ def pictures():
             return g.white(g.subtract(g.union(body, shackle, *bars), keyhole))
         return px
 
-    for name, px in (("star", star()), ("video", video()), ("magnifier", magnifier()), ("hand", hand()),
+    for name, px in (("star", star()), ("video", video()), ("magnifier", magnifier()),
                      ("needle", needle()), ("lock", lock())):
         g.png("ui/icons/%s.png" % name, 128, 128, px)
     g.png("ui/icons/dial.png", 512, 264, dial())
@@ -946,19 +937,6 @@ def ads():
         fake_video("Interstitial", 3.0, "AD_TEST_VIDEO"), fake_video("Rewarded", 5.0, "AD_REWARD_HINT")])
 
 
-def overlay():
-    hand = ROOT + "/Overlay/Hand"
-    return fill("Overlay", components=[{"type": "UIDisplayOnTouch", "CoreDef": CORE_DEF, "humanHandAnim": {"ref": hand}}],
-                children=[ui("Hand", (0, 0), None, (0, 0), (150, 150), pivot=(0.3, 0.95), components=[
-                    image("hand", WHITE), {"type": "WidgetGroup", "alpha": 0},
-                    {"type": "Animator", "updateMode": "UnscaledTime",
-                     "parameters": [{"name": "IsVisible", "type": "Bool"}], "states": [
-                        {"name": "Visible", "conditions": [{"mode": "If", "parameter": "IsVisible"}],
-                         "clip": {"length": 0.12, "channels": [channel("", "alpha", curve([0, 0], [0.12, 1]))]}},
-                        {"name": "Hidden", "clip": {"length": 0.12, "channels": [
-                            channel("", "alpha", curve([0, 1], [0.12, 0]))]}}]}])])
-
-
 def interface():
     screens = fill("Screens", children=[main_menu(), core_game(), game_over(), victory(), settings(), quit_popup()])
     return {"name": ROOT, "components": [
@@ -968,7 +946,7 @@ def interface():
          "coreGame": {"ref": "Interface/Screens/CoreGame"}, "gameOver": {"ref": "Interface/Screens/GameOver"},
          "victory": {"ref": "Interface/Screens/Victory"}, "hud": {"ref": "Interface/Hud"}}],
         "children": [fill("Interface", components=[{"type": "WidgetGroup"}], children=[screens, hud()]),
-                     debug(), ads(), overlay()]}
+                     debug(), ads()]}
 
 
 # Paths inside the template are relative to its root; written above from the scene's root name.

@@ -61,17 +61,22 @@ bool Graphic::HitArea(Vector2 p) const {
 }
 
 bool Graphic::Raycast(Vector2 p) const {
+  // by type record: widget groups and masks are final
+  static const TypeInfo* groupType = &TypeOf<WidgetGroup>();
+  static const TypeInfo* maskType = &TypeOf<RectMask>();
   bool groupsDone = false;
   for (const Transform* t = &transform(); t; t = t->parent()) {
     for (auto& c : t->gameObject().components()) {
-      if (!c->enabled()) continue;
-      if (!groupsDone)
-        if (auto* g = dynamic_cast<const WidgetGroup*>(c.get())) {
-          if (!g->blocksRaycasts) return false;
-          if (g->ignoreParentGroups) groupsDone = true;
-        }
-      if (auto* m = dynamic_cast<const RectMask*>(c.get()))
-        if (!m->ScreenRect().Contains(p)) return false;
+      const TypeInfo* type = &c->type();
+      if ((type != groupType && type != maskType) || !c->enabled()) continue;
+      if (type == groupType) {
+        if (groupsDone) continue;
+        auto* g = static_cast<const WidgetGroup*>(c.get());
+        if (!g->blocksRaycasts) return false;
+        if (g->ignoreParentGroups) groupsDone = true;
+      } else if (!static_cast<const RectMask*>(c.get())->ScreenRect().Contains(p)) {
+        return false;
+      }
     }
   }
   return true;

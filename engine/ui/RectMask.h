@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class RectMask : public Component {
+class RectMask final : public Component {
  public:
   // The clipping rectangle on the screen.
   Rect ScreenRect() const;

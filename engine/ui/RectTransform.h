@@ -46,7 +46,7 @@ struct FieldTraits<RectAnchoredPosition, void> {
   static void Write(const RectAnchoredPosition& s, nlohmann::ordered_json& j, const WriteContext& ctx);
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };

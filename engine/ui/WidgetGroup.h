@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class WidgetGroup : public Component {
+class WidgetGroup final : public Component {
  public:
   float alpha = 1.f;
   bool blocksRaycasts = true;

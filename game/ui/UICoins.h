@@ -54,6 +54,8 @@ class UICoins : public engine::Component {
     v("maxPoppingCoinGroupDelta", maxPoppingCoinGroupDelta);
     v("collectCoinSFX", collectCoinSFX);
     v("collectCoinDoneSFX", collectCoinDoneSFX);
+    v("appController", appController);
+    v("nextPoppingCoinMinTime", nextPoppingCoinMinTime);
   }
   template <class C> static void VisitCalls(C& c) { c("RefreshCurrency", &UICoins::RefreshCurrency); }
 

@@ -51,6 +51,7 @@ class UIPoppingFromWorld : public engine::Component {
     v("deltaUI", deltaUI);
     v("collectCoinSFX", collectCoinSFX);
     v("collectCoinDoneSFX", collectCoinDoneSFX);
+    v("nextPoppingCoinMinTime", nextPoppingCoinMinTime);
   }
 
  private:

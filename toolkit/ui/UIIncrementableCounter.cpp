@@ -1,7 +1,6 @@
 // Counting on screen.
 #include "toolkit/ui/UIIncrementableCounter.h"
 
-#include <charconv>
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
@@ -18,11 +17,53 @@ namespace Nerak::Toolkit::UI {
 
 ENGINE_COMPONENT(UIIncrementableCounter);
 
+namespace {
+
+// Decimal digits with a minus sign, optionally in groups of three split by commas.
+size_t Digits(int64_t value, bool grouped, char* end) {
+  char* p = end;
+  // in unsigned arithmetic, so the most negative value has its digits too
+  uint64_t v = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  int n = 0;
+  do {
+    if (grouped && n > 0 && n % 3 == 0) *--p = ',';
+    *--p = static_cast<char>('0' + v % 10);
+    v /= 10;
+    ++n;
+  } while (v);
+  if (value < 0) *--p = '-';
+  return static_cast<size_t>(end - p);
+}
+
+}  // namespace
+
+bool UIIncrementableCounter::FormatSimple(const std::string& format, int64_t value, std::string& out) const {
+  if (simple_.source != format) {
+    simple_ = SimpleFormat{format};
+    const size_t open = format.find('{');
+    const size_t close = open == std::string::npos ? open : format.find('}', open);
+    if (close != std::string::npos && format.find_first_of("{}", close + 1) == std::string::npos) {
+      const std::string_view spec = std::string_view(format).substr(open + 1, close - open - 1);
+      simple_.grouped = spec == "0:N0" || spec == "0:n0";
+      simple_.simple = spec == "0" || simple_.grouped;
+      simple_.open = open;
+      simple_.close = close;
+    }
+  }
+  if (!simple_.simple) return false;
+  char buf[32];
+  const size_t n = Digits(value, simple_.grouped, buf + sizeof buf);
+  out.assign(format, 0, simple_.open);
+  out.append(buf + sizeof buf - n, n);
+  out.append(format, simple_.close + 1, std::string::npos);
+  return true;
+}
+
 void UIIncrementableCounter::Format(int64_t value, std::string& out) const {
   if (strFormat.empty()) {
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    out.assign(buf, r.ptr);
+    char buf[32];
+    const size_t n = Digits(value, false, buf + sizeof buf);
+    out.assign(buf + sizeof buf - n, n);
     return;
   }
   std::string looked;
@@ -32,6 +73,7 @@ void UIIncrementableCounter::Format(int64_t value, std::string& out) const {
     looked = Localization::LocalizationUtils::Localize(manager ? manager->CurrentLocale().get() : nullptr, strFormat);
     format = &looked;
   }
+  if (FormatSimple(*format, value, out)) return;
   const Localization::FormatArg arg(static_cast<long long>(value));
   if (Localization::TryFormatComposite(*format, std::span<const Localization::FormatArg>(&arg, 1), out)) return;
   // shown as written; reported once per format, not on every step of a count

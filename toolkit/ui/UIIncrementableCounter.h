@@ -65,7 +65,17 @@ class UIIncrementableCounter : public engine::Component {
 
  private:
   void Format(int64_t value, std::string& out) const;
+  // The common formats - text around one "{0}" or "{0:N0}" - written without the general
+  // formatter, so a count rewrites its text without allocating.
+  struct SimpleFormat {
+    std::string source;  // the format it was read from
+    bool simple = false;
+    bool grouped = false;
+    size_t open = 0, close = 0;  // the placeholder's braces in `source`
+  };
+  bool FormatSimple(const std::string& format, int64_t value, std::string& out) const;
   int64_t currentValue_ = 0;
+  mutable SimpleFormat simple_;
   std::string shown_;           // reused for every rewrite
   mutable std::string badFormat_;  // the last format reported as unusable
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "toolkit/services/LocalizationManager.h"
+#include "toolkit/services/LocalizeFormat.h"
 #include "toolkit/ui/TextWrapper.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
 #include "toolkit/ui/UIIncrementableGauge.h"
@@ -122,6 +123,9 @@ TEST_F(CounterFixture, FormatsWrapTheNumber) {
       {"", false, -1234, "-1234"},  // plain digits: a minus sign, no grouping
       {"x{0}", false, 3, "x3"},
       {"{0:N0}", false, 1234567, "1,234,567"},
+      {"{0:N0} coins", false, -1234567, "-1,234,567 coins"},
+      {"{0:D3}", false, 7, "007"},
+      {"{{{0}}}", false, 5, "{5}"},
       {"LEVEL", true, 7, "LEVEL 7"},
       {"MISSING", true, 7, "#MISSING#"},  // a missing key shows its marker, which holds no {0}
   };
@@ -131,6 +135,15 @@ TEST_F(CounterFixture, FormatsWrapTheNumber) {
     counter->SetCurrentValue(c.value);
     EXPECT_EQ(label->text(), c.shown) << c.format;
   }
+  // the quick path for the common formats writes what the general formatter writes
+  counter->localized = false;
+  for (const char* format : {"{0}", "x{0} y", "{0:N0}", "{0:n0}!"})
+    for (int64_t v : {int64_t{0}, int64_t{-7}, int64_t{999}, int64_t{1000}, int64_t{-123456789}, INT64_MIN, INT64_MAX}) {
+      counter->strFormat = format;
+      std::string general;
+      ASSERT_TRUE(Nerak::Toolkit::Localization::TryFormatComposite(format, {static_cast<long long>(v)}, general));
+      EXPECT_EQ(counter->FormatValue(v), general) << format << " " << v;
+    }
   // a format that wants more than one number is shown as written, reported once
   LogCapture cap;
   counter->strFormat = "{0} of {1}";
