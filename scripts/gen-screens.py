@@ -75,6 +75,7 @@ SCREEN_TEXTS = [
     ("AD_LABEL", "AD", "PUB"),
     ("AD_TEST_VIDEO", "Test video", "Vidéo de test"),
     ("AD_REWARD_HINT", "Watch to the end to get your reward", "Regardez jusqu'au bout pour la récompense"),
+    ("AD_SKIP_HINT", "The game goes on after the video", "Le jeu reprend après la vidéo"),
     ("AD_SKIP", "SKIP", "PASSER"),
     ("AD_CLOSE", "CLOSE", "FERMER"),
     ("DEBUG_TITLE", "DEBUG", "DÉBOGAGE"),
@@ -412,9 +413,11 @@ def templates():
         children=[ui("Label", (0, 0), (1, 1), (30, 0), (-60, 0), pivot=(0.5, 0.5), components=[
             text("entry", 40, MONO, WHITE, "MiddleLeft", kind="RichText")])]))
     out(TPL + "debug_label.json", ui("Lang", size=(200, 90), components=[
-        text("Lang :", 40, MONO, WHITE, "MiddleLeft"), {"type": "LayoutElement", "preferredWidth": 200}]))
+        text("Lang :", 40, MONO, WHITE, "MiddleLeft"),
+        {"type": "LayoutElement", "preferredWidth": 200, "preferredHeight": 90}]))
     out(TPL + "debug_language.json", ui("Language", size=(150, 90), components=[
-        image(None, WHITE, hit=True), {"type": "Button"}, {"type": "LayoutElement", "preferredWidth": 150}],
+        image(None, WHITE, hit=True), {"type": "Button"},
+        {"type": "LayoutElement", "preferredWidth": 150, "preferredHeight": 90}],
         children=[fill("Label", components=[text("en", 40, MONO, NAVY)])]))
 
 
@@ -459,8 +462,8 @@ def main_menu():
                 fill("Label", components=localized("HUD_HOLD_TO_RUN", 40, LABEL, WHITE, outlineColor=NAVY,
                                                    outlineWidth=4))]),
             round_button("Settings", (1, 1), (-24, -24), (130, 130), "gear", [call(p, "UIMainMenu", "OpenSettings")]),
-            ui("Version", (1, 0), None, (-30, 24), (320, 56), components=[
-                text("0.1.1", 36, LABEL, [1, 1, 1, 0.85], "MiddleRight", outlineColor=NAVY, outlineWidth=3),
+            ui("Version", (0, 0), None, (30, 24), (320, 56), components=[
+                text("0.1.1", 36, LABEL, [1, 1, 1, 0.85], "MiddleLeft", outlineColor=NAVY, outlineWidth=3),
                 {"type": "TextWrapper"}]),
         ])])
 
@@ -594,8 +597,8 @@ def game_over():
                                                             minSize=44, maxSize=76), inset=24),
                          fill("Escaped", components=localized("GAMEOVER_ESCAPED", 76, TITLE, WHITE, autoSize=True,
                                                               minSize=44, maxSize=76), inset=24)]),
-            card("Sketch", (0.5, 0.5), (0, 250), (520, 600), [
-                ui("Picture", (0, 0), (1, 1), (0, -20), (-48, -120), components=[
+            card("Sketch", (0.5, 1), (0, -400), (460, 520), [
+                ui("Picture", (0, 0), (1, 1), (0, -20), (-48, -100), components=[
                     {"type": "RawImage", "texture": SKETCH, "raycastTarget": False}]),
                 ui("Tag", (0.5, 1), None, (0, 30), (340, 72), components=[sliced("pill", NAVY)], children=[
                     fill("Label", components=localized("GAMEOVER_CULPRIT", 40, TITLE, WHITE))]),
@@ -603,18 +606,18 @@ def game_over():
             ui("Retry", (0.5, 0), None, (0, 0), (1080, 600), active=False, children=[
                 pill_button("RetryButton", (0.5, 0), (0, 300), (700, 170), "GAMEOVER_RETRY", ORANGE,
                             [call(p, "UIGameOver", "Quit")], components=[breathe(1.04, 2.0)])]),
-            card("Revive", (0.5, 0), (0, 470), (820, 640), active=False, children=[
+            card("Revive", (0.5, 0), (0, 120), (820, 680), active=False, children=[
                 ui("Heading", (0.5, 1), None, (0, -40), (760, 90), components=localized(
                     "GAMEOVER_REVIVE_TITLE", 64, TITLE, NAVY)),
-                ui("Ring", (0.5, 1), None, (0, -150), (230, 230), components=[image("ring", GREY)], children=[
+                ui("Ring", (0.5, 1), None, (0, -140), (210, 210), components=[image("ring", GREY)], children=[
                     fill("Fill", components=[
                         image("ring", GREEN, imageType="Filled", fillMethod="Radial360", fillOrigin=2, fillAmount=1),
                         {"type": "UIIncrementableGauge", "incSpeed": 4, "decSpeed": 1,
                          "gaugeImage": {"ref": s + "/Revive/Ring/Fill"}}]),
                     ui("Video", size=(110, 110), components=[image("video", NAVY)])]),
-                pill_button("ReviveButton", (0.5, 0), (0, 150), (600, 150), "GAMEOVER_REVIVE", GREEN,
+                pill_button("ReviveButton", (0.5, 0), (0, 140), (600, 150), "GAMEOVER_REVIVE", GREEN,
                             [call(p, "UIGameOver", "Revive")], icon="video", label_size=60),
-                ui("NoThanks", (0.5, 0), None, (0, 40), (500, 90), components=[
+                ui("NoThanks", (0.5, 0), None, (0, 30), (500, 90), components=[
                     image(None, CLEAR, hit=True), {"type": "Button", "onClick": [call(p, "UIGameOver", "NoThanks")]}],
                    children=[fill("Label", components=localized("GAMEOVER_NO_THANKS", 44, LABEL,
                                                                 [0.122, 0.165, 0.267, 0.7]))]),
@@ -671,15 +674,17 @@ def victory():
                  "multiplier": {"ref": g + "/Button/Multiplier"}, "counter": {"ref": g + "/Button/Amount"},
                  "button": {"ref": g + "/Button"}}],
                children=[
-                   ui("Hint", (0.5, 1), None, (0, 0), (860, 60), components=localized(
+                   ui("Hint", (0.5, 1), None, (0, 60), (860, 60), components=localized(
                        "VICTORY_TAP_TO_STOP", 44, TITLE, WHITE, outlineColor=NAVY, outlineWidth=4)),
+                   ui("DialCard", (0.5, 0), None, (0, 170), (dial_w + 80, dial_h + 60), pivot=(0.5, 0), components=[
+                       sliced("card", [1, 1, 1, 0.92])]),
                    ui("Dial", (0.5, 0), None, (0, 190), (dial_w, dial_h), components=[
                        image("dial"),
                        {"type": "UIGaugeMultiply", "cursor": {"ref": g + "/Dial/Needle"},
                         "valueMultiplyWithTime": step, "moveCurve": curve([0, 0, 0, 0], [1, 1, 0, 0]),
                         "moveRotationDuration": 0.9, "rotationDelta": [0, 0, -160]}],
                       children=labels + [
-                          dict(ui("Needle", (0.5, 0), None, (0, 6), (64, 230), pivot=(0.5, 0.04), components=[
+                          dict(ui("Needle", (0.5, 0), None, (0, 6), (110, 250), pivot=(0.5, 0.04), components=[
                               image("needle", NAVY)]), rotation=[0, 0, 80]),
                           ui("Hub", (0.5, 0), None, (0, 6), (70, 70), pivot=(0.5, 0.5), components=[
                               image("circle", NAVY)])]),
@@ -705,10 +710,11 @@ def switch_row(name, path, icon, key, on_change):
             {"type": "Toggle", "isOn": True, "toggleTransition": "None", "graphic": {"ref": sw + "/On"},
              "onValueChanged": on_change},
             {"type": "UIToggleOffGraphic", "offGraphic": {"ref": sw + "/Off"}}], children=[
-                fill("Off", components=[sliced("pill", GREY)], children=[
-                    ui("Knob", (0, 0.5), None, (8, 0), (88, 88), components=[image("circle", WHITE)])]),
+                # the off picture covers the on one while the switch is off
                 fill("On", components=[sliced("pill", GREEN)], children=[
                     ui("Knob", (1, 0.5), None, (-8, 0), (88, 88), components=[image("circle", WHITE)])]),
+                fill("Off", components=[sliced("pill", GREY)], children=[
+                    ui("Knob", (0, 0.5), None, (8, 0), (88, 88), components=[image("circle", WHITE)])]),
             ]),
     ])
 
@@ -721,12 +727,12 @@ def settings():
         "version": {"ref": c + "/Version/Number"}, "vibrationToggle": {"ref": rows + "/Vibration/Switch"},
         "soundsToggle": {"ref": rows + "/Sound/Switch"}, "gdprButton": {"ref": rows + "/Privacy"}},
         [dim(0.55, [{"type": "Button", "transition": "None", "onClick": [call(p, "UISettings", "Hide")]}]), safe([
-            card("Card", (0.5, 0.5), (0, 0), (860, 980), [
+            card("Card", (0.5, 0.5), (0, 0), (860, 820), [
                 ui("Heading", (0.5, 1), None, (0, -50), (700, 110), components=localized(
                     "SETTINGS_TITLE", 80, TITLE, NAVY)),
                 round_button("Close", (1, 1), (30, 30), (110, 110), "close", [call(p, "UISettings", "Hide")],
                              color=ORANGE),
-                ui("Rows", (0.5, 1), None, (0, -210), (720, 560), components=[
+                ui("Rows", (0.5, 1), None, (0, -200), (720, 460), components=[
                     {"type": "VerticalLayoutGroup", "spacing": 40, "childAlignment": "UpperCenter",
                      "childControlWidth": False, "childControlHeight": False, "childForceExpandWidth": False,
                      "childForceExpandHeight": False}], children=[
@@ -741,9 +747,9 @@ def settings():
                                      "SETTINGS_PRIVACY", 52, TITLE, NAVY))]),
                 ]),
                 ui("Version", (0.5, 0), None, (0, 50), (700, 60), children=[
-                    ui("Label", (0.5, 0.5), None, (-90, 0), (300, 60), components=localized(
+                    ui("Label", (0.5, 0.5), None, (-160, 0), (300, 60), components=localized(
                         "SETTINGS_VERSION", 40, LABEL, [0.122, 0.165, 0.267, 0.6], align="MiddleRight")),
-                    ui("Number", (0.5, 0.5), None, (90, 0), (300, 60), components=[
+                    ui("Number", (0.5, 0.5), None, (160, 0), (300, 60), components=[
                         text("0.1.1", 40, LABEL, [0.122, 0.165, 0.267, 0.6], "MiddleLeft"), {"type": "TextWrapper"}])]),
             ]),
         ])], hide_on_back=True)
@@ -850,7 +856,7 @@ def debug():
         ui("Heading", (0, 1), None, (x0, -20), (600, 80), components=localized("DEBUG_TITLE", 56, MONO, GOLD,
                                                                               align="MiddleLeft")),
         ui("Infos", (0, 1), (1, 1), (0, -110), (-60, 130), pivot=(0.5, 1), components=[
-            text("Version : \n A/B Cohort : ", 36, MONO, WHITE, "UpperLeft"), {"type": "TextWrapper"}]),
+            text("Version : \n A/B Cohort : ", 36, MONO, WHITE, "UpperLeft", wrap=True), {"type": "TextWrapper"}]),
         ui("Languages", (0, 1), None, (x0, -260), (900, 90), components=[
             {"type": "HorizontalLayoutGroup", "spacing": 16, "childAlignment": "MiddleLeft",
              "childControlWidth": True, "childControlHeight": True, "childForceExpandWidth": False,
@@ -934,7 +940,7 @@ def ads():
     return fill("Ads", components=[
         {"type": "FakeAdsProvider", "fakeVideoAdObj": {"ref": ROOT + "/Ads/Interstitial"},
          "fakeRewardedVideoAdObj": {"ref": ROOT + "/Ads/Rewarded"}}], children=[
-        fake_video("Interstitial", 3.0, "AD_TEST_VIDEO"), fake_video("Rewarded", 5.0, "AD_REWARD_HINT")])
+        fake_video("Interstitial", 3.0, "AD_SKIP_HINT"), fake_video("Rewarded", 5.0, "AD_REWARD_HINT")])
 
 
 def interface():
@@ -966,7 +972,26 @@ def relative(node, root=ROOT + "/"):
     return node
 
 
+def explicit_wrappers(node, path=""):
+    """A text wrapper writes into the texts of its own object, named: one that first writes while
+    its object is hidden (a level marker, the debug panel) would find nothing to write into."""
+    kinds = [c["type"] for c in node.get("components", [])]
+    for c in node.get("components", []):
+        if c["type"] == "TextWrapper" and "uiTexts" not in c and "tmTexts" not in c:
+            me = {"ref": path or "."}
+            c["autoFind"] = False
+            if "Text" in kinds:
+                c["uiTexts"] = [me]
+            if "RichText" in kinds:
+                c["tmTexts"] = [me]
+    for child in node.get("children", []):
+        explicit_wrappers(child, (path + "/" if path else "") + child["name"])
+    return node
+
+
 def out(path, data):
+    if isinstance(data, dict) and "name" in data and "components" in data:
+        explicit_wrappers(data)
     written[path] = (json.dumps(data, indent=1, ensure_ascii=False) + "\n").encode("utf-8")
 
 

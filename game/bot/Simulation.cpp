@@ -176,6 +176,10 @@ Simulation::~Simulation() = default;
 
 engine::World& Simulation::world() { return *s_->world; }
 CoreController& Simulation::core() { return *s_->core; }
+AppController& Simulation::app() { return *s_->app; }
+Bot& Simulation::bot() { return *s_->bot; }
+ScreenFinger& Simulation::screens() { return *s_->screens; }
+engine::HeadlessPlatform& Simulation::platform() { return *s_->platform; }
 
 namespace {
 size_t CountObjects(const engine::Transform& t) {

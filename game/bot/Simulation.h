@@ -19,6 +19,7 @@ class AppController;
 namespace bot {
 
 class Bot;
+class ScreenFinger;
 
 struct LevelReport {
   int job = 0;
@@ -59,6 +60,10 @@ class Simulation {
   LevelReport PlayLevel();
   engine::World& world();
   CoreController& core();
+  AppController& app();
+  Bot& bot();
+  ScreenFinger& screens();
+  engine::HeadlessPlatform& platform();
   // Objects of the level that is built (the core controller's dynamic container and below).
   size_t levelObjectCount();
   // Longest game time a level may take before it is reported as stuck.

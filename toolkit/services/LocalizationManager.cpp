@@ -61,10 +61,10 @@ std::string LocalizationManager::LocalizeFormat(const std::string& key, std::spa
 }
 
 namespace {
-void WriteLabel(engine::GameObject& go, const std::string& text, const engine::Color& color) {
+void WriteLabel(engine::GameObject& go, const std::string& text, const engine::Color* color) {
   if (auto* label = go.GetComponentInChildren<engine::TextGraphic>(true)) {
     label->SetText(text);
-    label->color = color;
+    if (color) label->color = *color;
   }
 }
 }  // namespace
@@ -80,15 +80,16 @@ void LocalizationManager::DrawDebug(engine::Transform* row, const engine::GameOb
     w.Destroy(&child->gameObject());
   }
   const engine::Color navy(0.122f, 0.165f, 0.267f, 1.f), white(1.f, 1.f, 1.f, 1.f), green(0.153f, 0.769f, 0.42f, 1.f);
-  if (labelTemplate) WriteLabel(*w.Instantiate(*labelTemplate, row), "Lang :", navy);
+  if (labelTemplate) WriteLabel(*w.Instantiate(*labelTemplate, row), "Lang :", nullptr);
   if (!buttonTemplate || !localesList) return;
   engine::Ref<LocalizationManager> self(this);
   for (const auto& locale : localesList->locales) {
     if (!locale) continue;
     engine::GameObject* go = w.Instantiate(*buttonTemplate, row);
+    go->name = buttonTemplate->name + "_" + locale->languageCode;  // a stable name per locale
     go->SetActive(true);
     const bool current = locale == currentLocale_;
-    WriteLabel(*go, locale->languageCode, current ? white : navy);
+    WriteLabel(*go, locale->languageCode, current ? &white : &navy);
     auto* button = go->GetComponent<engine::Button>();
     if (!button) continue;
     engine::Graphic* face = button->targetGraphic ? button->targetGraphic.get() : go->GetComponent<engine::Graphic>();
