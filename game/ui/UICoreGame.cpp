@@ -1,6 +1,7 @@
 // The in-game screen.
 #include "game/ui/UICoreGame.h"
 
+#include "engine/Animator.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
 #include "game/core/AppController.h"
@@ -9,6 +10,7 @@
 #include "game/ui/UILevelSectionsProgression.h"
 #include "toolkit/monetisation/MetaVantu.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
+#include "toolkit/ui/UIMenusController.h"
 
 ENGINE_COMPONENT(UICoreGame);
 

@@ -1,6 +1,7 @@
 // The game-over screen, its revive offer and countdown, and its title.
 #include "game/ui/UIGameOver.h"
 
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
@@ -10,6 +11,7 @@
 #include "game/suspects/EndGame.h"
 #include "toolkit/monetisation/MetaVantu.h"
 #include "toolkit/ui/UIIncrementableGauge.h"
+#include "toolkit/ui/UIMenusController.h"
 
 ENGINE_COMPONENT(UIGameOver);
 ENGINE_COMPONENT(UIGameOverTitle);

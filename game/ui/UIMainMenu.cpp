@@ -1,6 +1,7 @@
 // The main menu and the settings screen.
 #include "game/ui/UIMainMenu.h"
 
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
 #include "engine/ui/Toggle.h"
@@ -10,6 +11,7 @@
 #include "toolkit/monetisation/MetaVantu.h"
 #include "toolkit/ui/TextWrapper.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
+#include "toolkit/ui/UIMenusController.h"
 
 ENGINE_COMPONENT(UIMainMenu);
 ENGINE_COMPONENT(UISettings);

@@ -1,11 +1,13 @@
 // The game's menu base, the confirmation popup and the heads-up display.
 #include "game/ui/UIMenu.h"
 
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
 #include "engine/ui/Button.h"
 #include "game/core/AppController.h"
 #include "game/ui/UICoins.h"
+#include "toolkit/ui/UIMenusController.h"
 
 ENGINE_COMPONENT(UIMenu);
 ENGINE_COMPONENT(UIConfirmPopup);

@@ -1,6 +1,7 @@
 // The victory screen, its payouts and the multiplier gauge.
 #include "game/ui/UIVictory.h"
 
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
 #include "engine/Transform.h"
@@ -12,6 +13,7 @@
 #include "toolkit/monetisation/ABFeaturesController.h"
 #include "toolkit/monetisation/MetaVantu.h"
 #include "toolkit/ui/UIIncrementableCounter.h"
+#include "toolkit/ui/UIMenusController.h"
 
 ENGINE_COMPONENT(UIGaugeMultiply);
 ENGINE_COMPONENT(UIValueForGaugeMultiply);
