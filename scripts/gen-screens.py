@@ -56,6 +56,7 @@ SCREEN_TEXTS = [
     ("GAMEOVER_ESCAPED", "THE CULPRIT GOT AWAY", "LE COUPABLE S'EST ENFUI"),
     ("GAMEOVER_CULPRIT", "THE CULPRIT", "LE COUPABLE"),
     ("GAMEOVER_RETRY", "RETRY", "RÉESSAYER"),
+    ("GAMEOVER_MENU", "MENU", "MENU"),
     ("GAMEOVER_REVIVE_TITLE", "SECOND CHANCE?", "SECONDE CHANCE ?"),
     ("GAMEOVER_REVIVE", "REVIVE", "REPRENDRE"),
     ("GAMEOVER_NO_THANKS", "NO THANKS", "NON MERCI"),
@@ -539,8 +540,8 @@ def hints_animator():
 def hints_block(path, anim):
     """The gauge towards the next hint, its found-of-total label, the popups' landing place."""
     return ui("Hints", (0, 1), None, (350, -430), (560, 110), components=[
-        {"type": "UIPoppingFromWorld", "currencyTargetPos": {"ref": path + "/Gauge/Landing/Target"},
-         "poppingCont": {"ref": path + "/Gauge/Landing"}, "maxPoppingCoins": 3, "minPoppinCoinDT": 0.06,
+        {"type": "UIPoppingFromWorld", "currencyTargetPos": {"ref": path + "/Landing/Target"},
+         "poppingCont": {"ref": path + "/Landing"}, "maxPoppingCoins": 3, "minPoppinCoinDT": 0.06,
          "maxPoppingCoinGroupDuration": 0.2, "maxPoppingCoinGroupDelta": [0.3, 0.3, 0.3], "deltaUI": [0, 40, 0]},
         {"type": "UIHints", "poppingHintTemplate": {"template": TPL + "hint.json"},
          "poppingRealClueTemplate": {"template": TPL + "clue_hint.json"},
@@ -558,10 +559,12 @@ def hints_block(path, anim):
                    ui("Icon", (0, 0.5), None, (-18, 0), (92, 92), components=[image("circle", WHITE)], children=[
                        ui("Glass", size=(70, 70), components=[image("magnifier", NAVY)])]),
                    fill("Flash", components=[sliced("pill", [1, 1, 1, 0])], inset=-6),
-                   ui("Landing", (0, 0.5), None, (28, 0), (0, 0), children=[ui("Target", size=(0, 0))]),
                ]),
             ui("Count", (0, 0.5), None, (420, 0), (140, 90), components=[
                 outlined("0/5", 64, TITLE, WHITE, NAVY, 6, align="MiddleLeft")]),
+            # where the popups land, on the gauge's magnifier; not inside the gauge, which goes once
+            # every hint is found while popups still fly
+            ui("Landing", (0, 0.5), None, (28, 0), (0, 0), children=[ui("Target", size=(0, 0))]),
         ])
 
 
@@ -603,9 +606,15 @@ def game_over():
                 ui("Tag", (0.5, 1), None, (0, 30), (340, 72), components=[sliced("pill", NAVY)], children=[
                     fill("Label", components=localized("GAMEOVER_CULPRIT", 40, TITLE, WHITE))]),
             ], color=PAPER),
+            # retry plays the same level again at once; the menu control goes back to the main menu
             ui("Retry", (0.5, 0), None, (0, 0), (1080, 600), active=False, children=[
                 pill_button("RetryButton", (0.5, 0), (0, 300), (700, 170), "GAMEOVER_RETRY", ORANGE,
-                            [call(p, "UIGameOver", "Quit")], components=[breathe(1.04, 2.0)])]),
+                            [call(p, "UIGameOver", "Quit"), call(SCREENS + "/MainMenu", "UIMainMenu", "StartGame")],
+                            components=[breathe(1.04, 2.0)]),
+                ui("Menu", (0.5, 0), None, (0, 150), (420, 110), components=[
+                    sliced("pill", [0.122, 0.165, 0.267, 0.75], hit=True),
+                    {"type": "Button", "onClick": [call(p, "UIGameOver", "Quit")]}], children=[
+                        fill("Label", components=localized("GAMEOVER_MENU", 48, TITLE, WHITE))])]),
             card("Revive", (0.5, 0), (0, 120), (820, 680), active=False, children=[
                 ui("Heading", (0.5, 1), None, (0, -40), (760, 90), components=localized(
                     "GAMEOVER_REVIVE_TITLE", 64, TITLE, NAVY)),

@@ -329,7 +329,7 @@ LevelReport Simulation::PlayLevel() {
       r.outcome = "lost";
       s.WatchVideos();
       if (s.screens->Find("GameOver/Safe/Revive/NoThanks")) s.screens->Tap("GameOver/Safe/Revive/NoThanks");
-      s.LeaveWith("GameOver/Safe/Retry/RetryButton", 2, endFrame);
+      s.LeaveWith("GameOver/Safe/Retry/Menu", 2, endFrame);
       break;
     case State::Outcome::None:
       r.outcome = "stuck";

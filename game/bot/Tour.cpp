@@ -259,7 +259,8 @@ class Walk {
     WaitToPress("GameOver/Safe/Retry/RetryButton");
     Settle();
     if (!seen("gameover")) Stop("gameover");
-    Tap("GameOver/Safe/Retry/RetryButton");
+    // the menu control goes back to the main menu, the retry control plays the level again at once
+    Tap("GameOver/Safe/Retry/Menu");
     WaitForNextLevel();
     return false;
   }

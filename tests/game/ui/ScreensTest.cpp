@@ -37,13 +37,22 @@ TEST_F(ScreensFixture, EachPhaseShowsItsScreenAndHidesEveryOtherMenu) {
   EXPECT_EQ(Shown(), Names{"GameOver"});
   EXPECT_TRUE(Active("GameOver/Safe/Retry/RetryButton")) << "no video: the interstitial completes at once";
   EXPECT_FALSE(Active("GameOver/Safe/Revive")) << "no rewarded video: no revive offer";
-  Tap("GameOver/Safe/Retry/RetryButton");
+  Tap("GameOver/Safe/Retry/Menu");
   Settle();
   EXPECT_EQ(Shown(), Names{"MainMenu"});
   EXPECT_EQ(app.GetPlayerLevel(), level);
+  // retry plays the same level again at once
+  Play();
+  core.GameOver();
+  Settle();
+  const int warmed = warmups;
+  Tap("GameOver/Safe/Retry/RetryButton");
+  Settle();
+  EXPECT_EQ(Shown(), Names{"CoreGame"});
+  EXPECT_EQ(warmups, warmed + 1);
+  EXPECT_EQ(app.GetPlayerLevel(), level);
 
   // a win: the victory, then the menu with the next level
-  Play();
   core.Win();
   Settle();
   EXPECT_EQ(Shown(), Names{"Victory"});
