@@ -678,12 +678,12 @@ def victory():
                         ui("Label", (0, 0), (1, 1), (30, 4), (-80, 0), components=localized(
                             "VICTORY_BEST", 48, TITLE, WHITE, outlineColor=[0.85, 0.435, 0, 1], outlineWidth=4))]),
             ]),
-            ui("Gauge", (0.5, 0.5), None, (0, -170), (900, 560), active=False, components=[
+            ui("Gauge", (0.5, 0.5), None, (0, -210), (900, 560), active=False, components=[
                 {"type": "UIValueForGaugeMultiply", "delayStayMultiply": 0.4, "gaugeMultiply": {"ref": g + "/Dial"},
                  "multiplier": {"ref": g + "/Button/Multiplier"}, "counter": {"ref": g + "/Button/Amount"},
                  "button": {"ref": g + "/Button"}}],
                children=[
-                   ui("Hint", (0.5, 1), None, (0, 60), (860, 60), components=localized(
+                   ui("Hint", (0.5, 1), None, (0, 20), (860, 60), components=localized(
                        "VICTORY_TAP_TO_STOP", 44, TITLE, WHITE, outlineColor=NAVY, outlineWidth=4)),
                    ui("DialCard", (0.5, 0), None, (0, 170), (dial_w + 80, dial_h + 60), pivot=(0.5, 0), components=[
                        sliced("card", [1, 1, 1, 0.92])]),
