@@ -20,7 +20,8 @@ struct WindowOptions {
   int level = 0;             // levels skipped before the first one (the saved level index rises)
   bool measureLineup = false;  // frame times only from the line-up's entry to two seconds after its outcome
   std::string screenshotAt;  // "lineup", "won", "lost": the screenshot is taken at that moment instead
-  float screenshotDelay = 0.f;  // seconds after that moment   // print frame-time figures of the frames after the first second
+  float screenshotDelay = 0.f;  // seconds after that moment
+  bool fakeAds = false;     // development: fake video ads behind the publisher bridge
 };
 
 // Runs the game until the window closes; returns the process exit code.

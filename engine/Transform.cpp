@@ -35,6 +35,7 @@ void Transform::Recompute() const {
 
 void Transform::SetLocalPosition(const Vector3& p) {
   localPosition_ = p;
+  ++placeVersion_;
   MarkDirtyForce();
 }
 
@@ -51,6 +52,7 @@ void Transform::SetLocalScale(const Vector3& s) {
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& r) {
   localPosition_ = p;
   localRotation_ = r;
+  ++placeVersion_;
   MarkDirtyForce();
 }
 
@@ -105,6 +107,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
     localPosition_ = p;
     localRotation_ = r;
   }
+  ++placeVersion_;
   MarkDirtyForce();
 }
 
@@ -196,6 +199,7 @@ void Transform::Reparent(Transform* parent) {
   if (parent) parent->children_.push_back(this);
   else if (go.isInScene() && world()) world()->AddRoot(&go);
   if (world()) world()->HierarchyChanged();
+  ++placeVersion_;
   MarkDirtyForce();
 }
 
