@@ -111,7 +111,7 @@ CLEAR = [1, 1, 1, 0]
 TITLE = {"asset": "fonts/title.json"}
 LABEL = {"asset": "fonts/label.json"}
 MONO = {"asset": "fonts/mono.json"}
-SKETCH = {"asset": "ui/sketch_target.json"}
+SKETCH = {"asset": "textures/sketch.json"}  # what the sketch camera of the main scene draws
 CORE_DEF = {"asset": "defs/core.json"}
 TPL = "templates/interface/"
 
