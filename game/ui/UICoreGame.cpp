@@ -35,7 +35,7 @@ void UICoreGame::OnSetup() {
 void UICoreGame::Show() {
   UIMenu::Show();
   AppController* app = appController.get();
-  if (auto* l = level.get(); l && app) l->SetTargetValue(app->GetPlayerLevel() + 1);
+  if (auto* l = level.get(); l && app) l->SetTargetValue(app->GetShownLevel());
   if (auto* s = score.get()) s->Init(0);
   if (UILevelSectionsProgression* bar = sectionsProgression.get()) bar->InitSections();
 }

@@ -44,9 +44,8 @@ void UILevelSectionsProgression::InitSections() {
   AppController* app = appController.get();
   CoreController* core = app ? app->coreGame.get() : nullptr;
   if (!app || !core) return;
-  const int64_t level = app->GetPlayerLevel();
   if (UISection* start = startSection.get()) {
-    start->SetLevel(level + 1);  // the current level, counted from 1
+    start->SetLevel(app->GetShownLevel());  // the current level, counted from 1
     start->Refresh(false, true);
   }
   engine::World& w = *world();
@@ -64,7 +63,7 @@ void UILevelSectionsProgression::InitSections() {
     UISection* s = w.Instantiate(*tpl, sectionsCont.get());
     if (!s) continue;
     s->gameObject().SetActive(true);
-    if (i + 1 == n) s->SetLevel(level + 2);  // the next level's number
+    if (i + 1 == n) s->SetLevel(app->GetShownLevel(1));  // the next level's number
     sections.emplace_back(s);
   }
   RefreshSections(false);

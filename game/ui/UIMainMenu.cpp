@@ -29,7 +29,7 @@ void UIMainMenu::Show() {
   AppController* app = appController.get();
   if (app) {
     if (auto* best = bestScore.get()) best->Init(app->GetBestScore());
-    if (auto* l = level.get()) l->Init(app->GetPlayerLevel() + 1);  // levels are shown counting from 1
+    if (auto* l = level.get()) l->Init(app->GetShownLevel());  // levels are shown counting from 1
   }
   if (Nerak::MetaVantu* bridge = Nerak::MetaVantu::Instance()) bridge->ShowBanner();
 }
