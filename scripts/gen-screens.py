@@ -944,8 +944,8 @@ def debug():
 def fake_video(name, duration, hint_key):
     p = ROOT + "/Ads/" + name
     stripes = []
-    for i in range(6):
-        stripes.append(ui("Stripe%d" % i, (0.5, 0.5), None, (-600 + i * 240, 0), (120, 2400), components=[
+    for i in range(12):  # wide enough for a landscape window
+        stripes.append(ui("Stripe%d" % i, (0.5, 0.5), None, (-1440 + i * 240, 0), (120, 2400), components=[
             image(None, [1, 1, 1, 0.05])]))
     return fill(name, active=False, components=[
         image(None, [0.05, 0.06, 0.1, 1], hit=True),
