@@ -688,7 +688,7 @@ def victory():
         "continueNoCoins": {"ref": s + "/Continue"}, "currencyMultiplierGaugeButton": {"ref": g},
         "collectDuration": 0.4}, [dim(0.35), safe([
             # landscape: the same column, packed into the shorter height
-            landscape(ui("Title", (0.5, 1), None, (0, -200), (1040, 160), components=[
+            landscape(ui("Title", (0.5, 1), None, (0, -200), (1040, 140), components=[
                 outlined(ENGLISH["VICTORY_TITLE"], 120, TITLE, GOLD, NAVY, 9, autoSize=True, minSize=70, maxSize=120),
                 {"type": "TextWrapper"}, {"type": "LocalizedText", "key": "VICTORY_TITLE"}, breathe(1.04, 1.6)]),
                 pos=(0, -60)),
