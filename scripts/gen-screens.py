@@ -541,6 +541,15 @@ def hints_animator():
     sketch_tilt = curve([0, 0, 0, 0], [0.1, -5, 0, 0], [0.24, 3, 0, 0], [0.42, 0, 0, 0])
     sketch_flash = curve([0, 0, 0, 0], [0.06, 0.8, 0, 0], [0.5, 0, 0, 0])
     beat = curve([0, 1, 0, 0], [0.8, 1.08, 0, 0], [1.6, 1, 0, 0])
+    def rest(length):
+        """What "Focus" moves, at rest: a state entered mid-pop leaves nothing tilted or large."""
+        still = curve([0, 1], [length, 1])
+        return ([channel("Hints/Gauge/Flash", "color.a", curve([0, 0], [length, 0])),
+                 channel("Sketch/Flash", "color.a", curve([0, 0], [length, 0])),
+                 channel("Sketch", "localEulerAngles.z", curve([0, 0], [length, 0]))] +
+                scale_channels("Sketch", still) + scale_channels("Hints/Gauge", still) +
+                scale_channels("Hints/Count", still))
+
     states = [
         {"name": "Focus", "conditions": [{"mode": "If", "parameter": "Focus"}], "clip": {"length": 0.7, "channels": [
             channel("Hints/Gauge/Flash", "color.a", glow_flash), channel("Sketch/Flash", "color.a", sketch_flash),
@@ -548,11 +557,9 @@ def hints_animator():
             scale_channels("Hints/Count", big_pop) + scale_channels("Sketch", sketch_pop)}},
         {"name": "Guess", "conditions": [{"mode": "If", "parameter": "Guess"}], "clip": {
             "length": 1.6, "loop": True, "channels": [channel("Guess", "alpha", curve([0, 1], [1.6, 1]))] +
-            scale_channels("Guess", beat)}},
+            scale_channels("Guess", beat) + rest(1.6)}},
         {"name": "Play", "conditions": [{"mode": "If", "parameter": "Play"}], "clip": {"length": 0.1, "channels": [
-            channel("Hints/Gauge/Flash", "color.a", curve([0, 0], [0.1, 0])),
-            channel("Sketch/Flash", "color.a", curve([0, 0], [0.1, 0])),
-            channel("Guess", "alpha", curve([0, 0], [0.1, 0]))]}}]
+            channel("Guess", "alpha", curve([0, 0], [0.1, 0]))] + rest(0.1)}}]
     return {"type": "Animator", "updateMode": "UnscaledTime", "states": states, "defaultState": "Play",
             "parameters": [{"name": "Play", "type": "Trigger"}, {"name": "Focus", "type": "Trigger"},
                            {"name": "Guess", "type": "Trigger"}]}
