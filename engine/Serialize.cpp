@@ -67,7 +67,7 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
   return out;
 }
 
-const TypeInfo& TypeInfoFor(std::type_index type, uint32_t hooks) {
+const TypeInfo& TypeInfoFor(std::type_index type, uint32_t hooks, uint32_t roles) {
   auto& r = Reg();
   std::lock_guard<std::mutex> lock(r.mutex);
   auto it = r.byType.find(type);
@@ -78,6 +78,7 @@ const TypeInfo& TypeInfoFor(std::type_index type, uint32_t hooks) {
     a->name = type.name();
     a->type = type;
     a->hooks = hooks;
+    a->roles = roles;
     a->isComponent = true;
   }
   return *a;

@@ -510,6 +510,7 @@ bool RegisterComponent(const char* qualifiedName) {
   info.name = ShortTypeName(qualifiedName);
   info.type = typeid(T);
   info.hooks = HookMaskOf<T>();
+  info.roles = RolesOf<T>();
   info.isComponent = true;
   info.createComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
   info.fields = ComponentFields<T>();

@@ -33,6 +33,13 @@ enum Hook : uint32_t {
   kHookFocus = 1u << 10,
 };
 
+// What the engine's own systems must know of a component type without casting every component:
+// the physics step keeps the colliders and bodies of each object in lists of their own.
+enum Role : uint32_t {
+  kRoleCollider = 1u << 0,
+  kRoleBody = 1u << 1,
+};
+
 struct FieldInfo {
   std::string name;
   std::ptrdiff_t offset = 0;
@@ -51,6 +58,7 @@ struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
   uint32_t hooks = 0;
+  uint32_t roles = 0;
   bool isComponent = false;
   bool isAsset = false;
   std::function<std::unique_ptr<Component>()> createComponent;

@@ -282,6 +282,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && g
 void Component::SetEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
+  if ((type_->roles & kRoleBody) && world()) world()->BodyLinksChanged();
   if (gameObject_ && world()) world()->ComponentEnabledChanged(*this);
 }
 
@@ -295,8 +296,27 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeI
   raw->type_ = &type;
   world()->RegisterObject(raw);
   components_.push_back(std::move(c));
+  AddRoles(raw);
   if (isLive()) world()->Enable(*raw);
   return raw;
+}
+
+void GameObject::AddRoles(Component* c) {
+  uint32_t roles = c->type_->roles;
+  if (roles & kRoleCollider) colliders_.push_back(static_cast<Collider*>(c));
+  if (roles & kRoleBody) {
+    bodies_.push_back(static_cast<Rigidbody*>(c));
+    world()->BodyLinksChanged();
+  }
+}
+
+void GameObject::RemoveRoles(Component* c) {
+  uint32_t roles = c->type_->roles;
+  if (roles & kRoleCollider) std::erase(colliders_, static_cast<Collider*>(c));
+  if (roles & kRoleBody) {
+    std::erase(bodies_, static_cast<Rigidbody*>(c));
+    world()->BodyLinksChanged();
+  }
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type) {
@@ -381,6 +401,7 @@ void World::SettleChanged(GameObject& g, bool v, std::vector<RefBase>& changed) 
 }
 
 void World::ActivationChanged(GameObject& root, bool nowActive) {
+  BodyLinksChanged();
   // First settle the flags of the whole subtree, then run the callbacks over a snapshot, so that
   // callbacks that change the hierarchy cannot corrupt the walk.
   std::vector<RefBase>& handles = TakeScratch();
@@ -543,6 +564,7 @@ void World::DestroyComponentNow(Component* c) {
   for (auto it = v.begin(); it != v.end(); ++it)
     if (it->get() == c) {
       UnregisterObject(c);
+      go.RemoveRoles(c);
       v.erase(it);
       return;
     }
@@ -580,6 +602,7 @@ GameObject* World::CloneTree(const GameObject& src) {
       raw->enabled_ = c->enabled_;
       RegisterObject(raw);
       go->components_.push_back(std::move(nc));
+      go->AddRoles(raw);
       c->cloneTarget_ = raw;
       cloneComponents_.emplace_back(c.get(), raw);
     }
@@ -602,6 +625,7 @@ void SettleActive(GameObject& g, bool parentActive) {
 }
 
 void World::SettleActiveTree(GameObject& g) {
+  BodyLinksChanged();
   Transform* p = g.transform_.parent_;
   SettleActive(g, p ? p->gameObject().activeInHierarchy_ : true);
 }

@@ -149,7 +149,14 @@ class World {
   Event<> preUpdate;
   // Bumped whenever an object changes parent or place among its siblings (interface caches).
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
-  void HierarchyChanged() { ++hierarchyVersion_; }
+  void HierarchyChanged() {
+    ++hierarchyVersion_;
+    BodyLinksChanged();
+  }
+  // Bumped whenever the body a collider belongs to may have changed: a parent, an activation, a
+  // body added, removed, enabled or disabled (the physics scene's cached bodies).
+  uint64_t bodyLinksVersion() const { return bodyLinksVersion_; }
+  void BodyLinksChanged() { ++bodyLinksVersion_; }
 
   // Scene loading (content/scenes/*.json): builds everything, then brings it to life; a content
   // error throws AuthoringError naming the file and place and leaves nothing behind.
@@ -245,6 +252,7 @@ class World {
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   Camera* mainCamera_ = nullptr;
   uint64_t hierarchyVersion_ = 0;
+  uint64_t bodyLinksVersion_ = 1;
   World* previousCurrent_ = nullptr;
   // this world's entry in the table of live worlds (see FromHandle)
   uint32_t handleSlot_ = 0;
