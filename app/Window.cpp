@@ -70,7 +70,9 @@ int RunWindow(const WindowOptions& o) {
   for (int frame = 0; !sdl->quitRequested && (o.frames <= 0 || frame < o.frames); ++frame) {
     if (!o.screenshot.empty() && o.frames > 0 && frame == o.frames - 1) sdl->RequestScreenshot(o.screenshot);
     world.Step();
-    if (!started && !world.input().touches.empty() && world.input().touches[0].phase == engine::TouchPhase::Began) {
+    // the start control acts when the finger lifts, as a button does, so its touch never reaches
+    // the player as a drag
+    if (!started && !world.input().touches.empty() && world.input().touches[0].phase == engine::TouchPhase::Ended) {
       engine::World::Scope scope(world);
       started = CallOperation(world, "AppController", "Go");
     }

@@ -61,7 +61,7 @@ class AudioSystem {
   void Reserve(size_t frames);
   void RenderSource(AudioSource& s, float* dst, size_t frames, bool audible);
 
-  World& world_;
+  [[maybe_unused]] World& world_;
   std::vector<AudioSource*> sources_;
   std::vector<AudioListener*> listeners_;
   std::vector<std::unique_ptr<MixerState>> mixers_;

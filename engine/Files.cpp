@@ -11,7 +11,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
+#if defined(__EMSCRIPTEN__)
+// The browser build's files live in memory; the page keeps the data folder in IndexedDB and is
+// told after every change, which it stores as one transaction (engine/web/WebPlatform.js).
+EM_JS(void, cd_files_changed, (const char* path), {
+  if (Module.cdPersist) Module.cdPersist(UTF8ToString(path));
+});
+#endif
+
 namespace engine {
+
+namespace {
+void Persist(const std::filesystem::path& path) {
+#if defined(__EMSCRIPTEN__)
+  cd_files_changed(path.c_str());
+#else
+  (void)path;
+#endif
+}
+}  // namespace
 
 bool WriteFileAtomic(const std::filesystem::path& path, const std::string& text, std::string* error) {
   std::error_code ec;
@@ -53,6 +75,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, const std::string& text,
       ::close(dfd);
     }
   }
+  Persist(path);
   return true;
 }
 
@@ -102,7 +125,9 @@ std::filesystem::path KeepAside(const std::filesystem::path& path) {
     dest += ".unreadable-" + std::to_string(n);
     if (std::filesystem::exists(dest, ec)) continue;
     std::filesystem::rename(path, dest, ec);
-    return ec ? std::filesystem::path() : dest;
+    if (ec) return {};
+    Persist(dest);
+    return dest;
   }
   return {};
 }
@@ -129,6 +154,16 @@ std::vector<UnsavedFiles::Entry> UnsavedFiles::Of(World& world) {
   const Preferences& prefs = world.platform().Prefs();
   if (!prefs.saveError().empty()) out.push_back({prefs.file().string(), prefs.saveError()});
   return out;
+}
+
+bool RemoveFile(const std::filesystem::path& path, std::string* error) {
+  std::error_code ec;
+  if (!std::filesystem::remove(path, ec) && ec) {
+    if (error) *error = path.string() + " cannot be removed: " + ec.message();
+    return false;
+  }
+  Persist(path);
+  return true;
 }
 
 }  // namespace engine

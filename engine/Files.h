@@ -1,5 +1,6 @@
 // Files the game writes: written whole to a temporary file, flushed and renamed over the old one,
-// so a crash mid-write never leaves a torn file; unreadable files are kept aside, not lost.
+// so a crash mid-write never leaves a torn file; unreadable files are kept aside, not lost. In the
+// browser the file system is in memory and each change is then handed to the page's store.
 #pragma once
 #include <filesystem>
 #include <cstddef>
@@ -27,6 +28,8 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::stri
 // Moves a file that could not be used to a new name beside it ("<name>.unreadable-<n>") and
 // returns that name; empty when it could not be moved.
 std::filesystem::path KeepAside(const std::filesystem::path& path);
+// Deletes a file if it exists; false and `error` when it exists and cannot be deleted.
+bool RemoveFile(const std::filesystem::path& path, std::string* error = nullptr);
 
 // What a world could not keep: the files whose last write failed, with the reason (one per
 // path; a later successful write removes it). Reached as World::Service<UnsavedFiles>().

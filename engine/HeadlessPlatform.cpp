@@ -47,6 +47,7 @@ HeadlessPlatform::~HeadlessPlatform() {
 float HeadlessPlatform::BeginFrame(Input& input, int targetFrameRate) {
   input.screenWidth = options_.screenWidth;
   input.screenHeight = options_.screenHeight;
+  input.safeArea = Vector4(0.f, 0.f, static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight));
   input.backKeyReleased = backPending_;
   backPending_ = false;
   input.keysDown.swap(keysPending_);

@@ -23,6 +23,9 @@ struct Input {
   std::vector<Touch> touches;
   int screenWidth = 1080;
   int screenHeight = 1920;
+  // The part of the screen clear of notches, rounded corners and system bars, in pixels from the
+  // bottom-left: x, y, width, height. Hosts without such insets report the whole screen.
+  Vector4 safeArea{0.f, 0.f, 1080.f, 1920.f};
   bool backKeyReleased = false;  // the device back key went up this frame
   // Keyboard keys that went down this frame, as lower-case characters (development shortcuts).
   std::vector<char> keysDown;

@@ -1,6 +1,7 @@
 // Key-value preferences persisted as one JSON object, and printing of platform calls.
 #include "engine/Platform.h"
 
+#include <cctype>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
@@ -37,6 +38,17 @@ std::string ToString(const PlatformCall& c) {
   std::string s = c.channel + ":" + c.target + (c.target.empty() ? "" : ".") + c.name + "(";
   for (size_t i = 0; i < c.args.size(); ++i) s += (i ? ", " : "") + ToString(c.args[i]);
   return s + ")";
+}
+
+bool IsWebAddress(const std::string& url) {
+  std::string lower;
+  for (char c : url) {
+    auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u == 0x7f) return false;
+    lower.push_back(static_cast<char>(std::tolower(u)));
+  }
+  size_t host = lower.rfind("https://", 0) == 0 ? 8 : lower.rfind("http://", 0) == 0 ? 7 : 0;
+  return host > 0 && host < lower.size() && lower[host] != '/';
 }
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { Load(); }

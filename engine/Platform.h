@@ -1,6 +1,7 @@
 // The host's services: clock, touches, screen, private data folder, key-value preferences, URL
 // opening, device language, and the device and SDK calls (vibrator, rotation setting, taptic
-// plug-in, publisher, analytics, social). Backends: headless (tests, bots, simulator) and SDL2.
+// plug-in, publisher, analytics, social). Backends: headless (tests, bots, simulator), SDL2 and the
+// browser (engine/web).
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +24,7 @@ enum class RuntimePlatform : int32_t {
   Android = 11,
   IPhonePlayer = 8,
   LinuxEditor = 16,
+  WebGLPlayer = 17,
 };
 
 using PlatformValue = std::variant<std::monostate, bool, int32_t, int64_t, double, std::string,
@@ -38,6 +40,9 @@ struct PlatformCall {
 };
 std::string ToString(const PlatformValue& v);
 std::string ToString(const PlatformCall& c);
+// An http or https address with a host and no blanks or control characters: the only kind the
+// game hands to a URL handler or a browser tab.
+bool IsWebAddress(const std::string& url);
 
 // Key-value preference store: strings by key, persisted to a file written whole and atomically.
 class Preferences {

@@ -7,7 +7,20 @@
 //   }
 //   StartRoutine(Blink(0.5f));
 #pragma once
+#if !__has_include(<coroutine>) && __has_include(<experimental/coroutine>)
+// Standard libraries of LLVM 14 (the browser build's, older phone SDKs') still keep coroutines
+// in the experimental namespace; the compiler's support is complete (it warns that it finds them
+// there), so the names are brought into std.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#else
 #include <coroutine>
+#endif
 #include <exception>
 #include <utility>
 
@@ -24,12 +37,13 @@ class Routine {
     RoutineRunner* runner = nullptr;
     std::coroutine_handle<> continuation;
     std::exception_ptr error;
+    bool startedByParent = false;  // true while the awaiting routine runs this one's first steps
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      void await_suspend(std::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -55,7 +69,10 @@ class Routine {
 
   // Awaiting a routine runs it at once until its first wait; the awaiting routine goes on when it ends.
   bool await_ready() const noexcept { return !h_ || h_.done(); }
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+  // Runs the awaited routine at once; the awaiting one goes on without a pause when it finishes
+  // there. Plain calls rather than handing over control by returning handles: that needs tail
+  // calls, which the browser build's WebAssembly target does not have.
+  bool await_suspend(Handle parent) noexcept;
   void await_resume();
 
  private:

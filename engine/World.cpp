@@ -861,17 +861,24 @@ void World::Quit() {
 
 // ---------------------------------------------------------------- routines
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
   auto& p = h.promise();
-  if (p.continuation) return p.continuation;
+  if (p.continuation) {
+    // finished within the parent's await: the parent sees it done and goes on by itself
+    if (!p.startedByParent) p.continuation.resume();
+    return;
+  }
   if (p.runner) p.runner->done = true;
-  return std::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
-  h_.promise().runner = parent.promise().runner;
-  h_.promise().continuation = parent;
-  return h_;
+bool Routine::await_suspend(Handle parent) noexcept {
+  auto& p = h_.promise();
+  p.runner = parent.promise().runner;
+  p.continuation = parent;
+  p.startedByParent = true;
+  h_.resume();
+  p.startedByParent = false;
+  return !h_.done();
 }
 
 void Routine::await_resume() {

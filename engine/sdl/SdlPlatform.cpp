@@ -94,6 +94,7 @@ float SdlPlatform::BeginFrame(Input& input, int targetFrameRate) {
   float sy = wh > 0 ? static_cast<float>(h) / static_cast<float>(wh) : 1.f;
   input.screenWidth = w;
   input.screenHeight = h;
+  input.safeArea = Vector4(0.f, 0.f, static_cast<float>(w), static_cast<float>(h));
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {

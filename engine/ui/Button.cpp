@@ -2,6 +2,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/Serialize.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 

@@ -46,6 +46,28 @@ class Waiter : public Component {
     co_await Inner();
     Say("outer end");
   }
+  // Inner routines that finish (or fail) without waiting, two deep, between waiting ones.
+  Routine Quick(bool fail) {
+    Say(fail ? "quick fails" : "quick");
+    if (fail) throw std::runtime_error("no luck");
+    co_return;
+  }
+  Routine Middle() {
+    co_await Quick(false);
+    co_await Inner();
+    co_await Quick(false);
+  }
+  Routine Mixed() {
+    co_await Middle();
+    Say("after middle");
+    try {
+      co_await Quick(true);
+    } catch (const std::exception& e) {
+      Say(std::string("caught ") + e.what());
+    }
+    co_await Middle();
+    Say("mixed end");
+  }
   Routine Forever() {
     for (;;) {
       co_await WaitNextFrame{};
@@ -103,6 +125,16 @@ TEST_F(RoutineFixture, NestedRoutinesRunInsideOut) {
   EXPECT_EQ(Without("late"), (std::vector<std::string>{"outer start@0", "inner start@0", "inner end@1",
                                                         "outer after inner@1", "inner start@1", "inner end@2",
                                                         "outer end@2"}));
+}
+
+TEST_F(RoutineFixture, NestedRoutinesThatFinishWithoutWaitingGoOnInTheSameFrame) {
+  w->StartRoutine(w->Mixed());
+  Frames(4);
+  EXPECT_EQ(Without("late"),
+            (std::vector<std::string>{"quick@0", "inner start@0", "inner end@1", "quick@1", "after middle@1",
+                                      "quick fails@1", "caught no luck@1", "quick@1", "inner start@1",
+                                      "inner end@2", "quick@2", "mixed end@2"}));
+  EXPECT_EQ(world.routineCount(), 0u);
 }
 
 TEST_F(RoutineFixture, StoppedByStopAllDeactivationAndDestruction) {

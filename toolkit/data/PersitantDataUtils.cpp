@@ -85,10 +85,8 @@ bool PersitantDataUtils::WriteText(const std::string& subPath, const std::string
 
 void PersitantDataUtils::RemoveData(const std::string& subPath) {
   if (!CheckSubPath(subPath)) return;
-  std::error_code ec;
-  fs::path path = GetFullPersitantPath(subPath);
-  if (fs::exists(path, ec)) fs::remove(path, ec);
-  if (ec) engine::log::Error("{0} cannot be removed: {1}", path.string(), ec.message());
+  std::string err;
+  if (!engine::RemoveFile(GetFullPersitantPath(subPath), &err)) engine::log::Error("{0}", err);
 }
 
 }  // namespace Nerak::Toolkit

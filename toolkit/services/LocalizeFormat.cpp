@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <optional>
 
+#include <fmt/format.h>
+
 namespace Nerak::Toolkit::Localization {
 
 namespace {
@@ -38,12 +40,43 @@ std::string Group(const std::string& digits) {
   return out;
 }
 
+// The shortest text that reads back as the same value, written plain or scientific, whichever is
+// shorter (plain on a tie): what the floating-point std::to_chars writes, which not every standard
+// library here has (the browser build's lacks it). fmt gives the shortest digits.
+std::string ShortestRoundTrip(double v, bool isFloat) {
+  std::string s = isFloat ? fmt::format("{}", static_cast<float>(v)) : fmt::format("{}", v);
+  const bool negative = !s.empty() && s[0] == '-';
+  if (negative) s.erase(0, 1);
+  int exponent = 0;
+  if (auto e = s.find('e'); e != std::string::npos) {
+    std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
+    s.resize(e);
+  }
+  auto dot = s.find('.');
+  std::string digits = s.substr(0, dot) + (dot == std::string::npos ? "" : s.substr(dot + 1));
+  int point = static_cast<int>(dot == std::string::npos ? s.size() : dot) + exponent;  // digits before the point
+  auto first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return negative ? "-0" : "0";
+  digits.erase(0, first);
+  point -= static_cast<int>(first);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  const int n = static_cast<int>(digits.size());
+  std::string plain;
+  if (point <= 0) plain = "0." + std::string(static_cast<size_t>(-point), '0') + digits;
+  else if (point > n) plain = fmt::format("{:.0f}", std::fabs(v));  // a whole number: its exact digits
+  else if (point == n) plain = digits;
+  else plain = digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
+  const int e10 = point - 1;
+  std::string sci = digits.substr(0, 1) + (n > 1 ? "." + digits.substr(1) : "") + (e10 < 0 ? "e-" : "e+") +
+                    (std::abs(e10) < 10 ? "0" : "") + std::to_string(std::abs(e10));
+  std::string out = sci.size() < plain.size() ? sci : plain;
+  return negative ? "-" + out : out;
+}
+
 std::string Shortest(double v, bool isFloat) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-  char buf[64];
-  auto r = isFloat ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(v)) : std::to_chars(buf, buf + sizeof buf, v);
-  std::string s(buf, r.ptr);
+  std::string s = ShortestRoundTrip(v, isFloat);
   // the host writes exponents as E+XX
   if (auto e = s.find('e'); e != std::string::npos) {
     std::string mant = s.substr(0, e), exp = s.substr(e + 1);

@@ -27,6 +27,10 @@ TEST(LocalizeFormatTest, FormatsItemsAndRefusesMismatches) {
       {"x{0:#,##0}", {1234567}, "x1,234,567"},
       {"{0}", {true}, "True"},
       {"{0}", {0.1f}, "0.1"},
+      // shortest digits, plain or scientific, whichever is shorter (plain on a tie)
+      {"{0} {1} {2}", {100.0, 1e15, 1e-5}, "100 1E+15 1E-05"},
+      {"{0}", {-0.000123}, "-0.000123"},
+      {"{0}", {4348968960.f}, "4348968960"},
       {"no items", {}, "no items"},
       {"Level {1}", {3}, nullptr},
       {"{0", {1}, nullptr},

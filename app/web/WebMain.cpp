@@ -1,0 +1,204 @@
+// culprit-dash in the browser: the main scene on the page's canvas, one world step per frame the
+// browser draws. The content is packed at /content; the data folder /data is kept in IndexedDB.
+// cd_web_status reports the game's state as JSON for the page's tests and measurements.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/Camera.h"
+#include "engine/Content.h"
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/web/WebPlatform.h"
+#include "game/core/AppController.h"
+#include "game/core/CoreController.h"
+#include "game/player/Player.h"
+#include "game/suspects/EndGame.h"
+#include "game/suspects/ScoreController.h"
+
+namespace {
+
+struct Game {
+  std::unique_ptr<engine::World> world;
+  engine::WebPlatform* web = nullptr;
+  bool started = false;
+  double mainMs = 0;        // page times at which main started and the first frame was drawn
+  double firstFrameMs = 0;
+  // Time the page's thread spends in a frame (game and draw calls; not the GPU's own work),
+  // average and longest over the last whole second.
+  struct {
+    double windowStart = 0, sum = 0, longest = 0;
+    int count = 0;
+    double average = 0, peak = 0;
+  } frameTime;
+};
+// The page runs one game; the browser's frame callback and the status hook reach it here.
+Game* game = nullptr;
+
+// The page's loading screen (index.html): an error in place of the progress, or gone at the first frame.
+EM_JS(void, cd_page_error, (const char* message), {
+  if (window.cdPage) window.cdPage.error(UTF8ToString(message));
+});
+EM_JS(void, cd_page_ready, (), {
+  if (window.cdPage) window.cdPage.ready();
+});
+
+void ShowError(const std::string& message) { cd_page_error(message.c_str()); }
+
+// Until the screens exist, the first tap plays the main menu's start control (the application
+// controller's Go). It acts when the finger lifts, as a button does: the touch that pressed it
+// ends before the level starts, so it never reaches the player as a drag.
+void StartOnFirstTap(Game& g) {
+  if (g.started) return;
+  const engine::Input& in = g.world->input();
+  if (in.touches.empty() || in.touches[0].phase != engine::TouchPhase::Ended) return;
+  engine::World::Scope scope(*g.world);
+  if (AppController* app = g.world->FindFirst<AppController>()) {
+    app->Go();
+    g.started = true;
+  }
+}
+
+void Frame() {
+  Game& g = *game;
+  const double start = emscripten_get_now();
+  g.world->Step();
+  auto& t = g.frameTime;
+  const double spent = emscripten_get_now() - start;
+  t.sum += spent;
+  t.longest = std::max(t.longest, spent);
+  ++t.count;
+  if (start - t.windowStart >= 1000.0) {
+    t.average = t.sum / t.count;
+    t.peak = t.longest;
+    t.windowStart = start;
+    t.sum = t.longest = 0;
+    t.count = 0;
+  }
+  StartOnFirstTap(g);
+  if (g.firstFrameMs == 0) {
+    g.firstFrameMs = emscripten_get_now();
+    cd_page_ready();
+  }
+  if (g.web->quitRequested) emscripten_cancel_main_loop();
+}
+
+const char* StateName(const CoreController& core) {
+  const GameStateType* s = core.GameStateMachine.CurrentState();
+  if (s == &core.GS_WARMUP) return "warmup";
+  if (s == &core.GS_STARTED) return "started";
+  if (s == &core.GS_SECTION_ENDING) return "sectionEnding";
+  if (s == &core.GS_SECTION_TRANSTION) return "sectionTransition";
+  if (s == &core.GS_WON) return "won";
+  if (s == &core.GS_GAME_OVER) return "gameOver";
+  return "none";
+}
+
+// A world point where the page shows it: CSS pixels from the canvas's top-left corner.
+nlohmann::json OnPage(const engine::World& w, const Game& g, const engine::Vector3& p) {
+  engine::Camera* cam = w.mainCamera();
+  if (!cam) return nullptr;
+  engine::Vector3 s = cam->WorldToScreenPoint(p);
+  double ratio = g.web->pixelRatio();
+  return {{"x", s.x / ratio}, {"y", (g.web->canvasHeight() - s.y) / ratio}, {"depth", s.z}};
+}
+
+nlohmann::json Status(Game& g) {
+  engine::World& w = *g.world;
+  engine::World::Scope scope(w);
+  const auto& c = g.web->counters();
+  const engine::Input& in = w.input();
+  nlohmann::json j = {
+      {"frame", c.frames},
+      {"mainMs", g.mainMs},
+      {"firstFrameMs", g.firstFrameMs},
+      {"frameMs", {{"average", g.frameTime.average}, {"longest", g.frameTime.peak}}},
+      {"started", g.started},
+      {"canvas", {{"width", g.web->canvasWidth()}, {"height", g.web->canvasHeight()}, {"pixelRatio", g.web->pixelRatio()}}},
+      {"safeArea", {in.safeArea.x, in.safeArea.y, in.safeArea.z, in.safeArea.w}},
+      {"touches", in.touches.size()},
+      {"maxTouches", c.maxTouches},
+      {"backKeys", c.backKeys},
+      {"hidden", g.web->pageHidden()},
+      {"mobile", g.web->isMobile()},
+      {"language", g.web->DeviceLanguage()},
+      {"storage", g.web->storageAvailable()},
+      {"audioFramesFed", c.audioFramesFed},
+      {"vibrations", c.vibrations},
+      {"lastVibrationMs", c.lastVibrationMs},
+  };
+  if (AppController* app = w.FindFirst<AppController>()) {
+    j["level"] = app->GetPlayerLevel();
+    j["coins"] = app->GetCurrencies();
+    j["bestScore"] = app->GetBestScore();
+  }
+  if (CoreController* core = w.FindFirst<CoreController>()) {
+    j["state"] = StateName(*core);
+    if (ScoreController* score = core->scoreController.get()) j["score"] = score->Score;
+    if (Player* player = core->CurrentPlayer.get()) {
+      engine::Transform* body = player->toSwerve.get();
+      engine::Vector3 at = (body ? *body : player->transform()).position();
+      j["player"] = {{"lateral", body ? body->localPosition().x : 0.f},
+                     {"position", {at.x, at.y, at.z}},
+                     {"page", OnPage(w, g, at)}};
+    }
+    // where the culprit's arrest gate shows, for a test that plays the level to a win
+    if (EndGame* end = w.FindFirst<EndGame>())
+      if (end->guiltyIndex >= 0 && static_cast<size_t>(end->guiltyIndex) < end->suspectChecks.size())
+        if (SuspectCheck* place = end->suspectChecks[static_cast<size_t>(end->guiltyIndex)].get())
+          if (ArrestTrigger* gate = place->gameObject().GetComponentInChildren<ArrestTrigger>())
+            j["culpritGate"] = OnPage(w, g, gate->transform().position());
+  }
+  nlohmann::json files = nlohmann::json::object();
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(g.web->DataFolder(), ec))
+    if (entry.is_regular_file(ec))
+      files[entry.path().filename().string()] = engine::ReadFile(entry.path()).value_or("");
+  j["files"] = files;
+  return j;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cd_web_status() {
+  static std::string text;
+  text = game ? Status(*game).dump() : "null";
+  return text.c_str();
+}
+
+// The page's tests open addresses as the game does (the rating page): true when it was opened.
+extern "C" EMSCRIPTEN_KEEPALIVE int cd_web_open(const char* url) {
+  if (!game) return 0;
+  engine::World::Scope scope(*game->world);
+  return game->web->OpenURL(url ? url : "") ? 1 : 0;
+}
+
+int main() {
+  auto g = std::make_unique<Game>();
+  g->mainMs = emscripten_get_now();
+  auto platform = std::make_unique<engine::WebPlatform>();
+  g->web = platform.get();
+  auto content = std::make_shared<engine::Content>("/content");
+  g->world = std::make_unique<engine::World>(std::move(platform), content);
+  try {
+    g->world->LoadScene("scenes/main.json");
+  } catch (const engine::AuthoringError& e) {
+    ShowError(std::string("The game's content is broken: ") + e.what());
+    return 1;
+  }
+  try {
+    g->web->Attach(*g->world);
+  } catch (const std::exception& e) {
+    ShowError(std::string("The game cannot start: ") + e.what() + ".");
+    return 1;
+  }
+  game = g.release();
+  emscripten_set_main_loop(Frame, 0, false);
+  return 0;
+}
