@@ -51,9 +51,9 @@ struct Checker {
   std::vector<std::string> problems;
   int files = 0;
 
-  void Problem(const std::string& file, const std::string& place, const std::string& what) {
+  void Problem(const std::string& file, const std::string& place, const std::string& what, bool placed = false) {
     // loader errors already begin with their file
-    std::string text = what.rfind(file + ":", 0) == 0 ? what : file + (place.empty() ? "" : ": " + place) + ": " + what;
+    std::string text = placed || what.rfind(file + ":", 0) == 0 ? what : file + (place.empty() ? "" : ": " + place) + ": " + what;
     if (std::find(problems.begin(), problems.end(), text) == problems.end()) problems.push_back(text);
   }
 
@@ -128,7 +128,9 @@ struct Checker {
     try {
       f();
     } catch (const engine::AuthoringError& e) {
-      Problem(file, "", e.what());
+      // a fault inside another file this one uses is that file's, told once for all its users
+      if (e.hasCause()) Problem(file, "", e.origin(), true);
+      else Problem(file, "", e.what());
     } catch (const std::exception& e) {
       Problem(file, "", std::string("cannot be used: ") + e.what());
     }
@@ -153,10 +155,14 @@ struct Checker {
     const std::string file = prog->assetPath.empty() ? coreFile : prog->assetPath;
     if (prog->levels.empty()) Problem(file, "levels", "no level record; every level index needs one");
     std::set<int32_t> difficulties;
+    bool sectionsUnread = false;  // then which difficulties exist is not known: no pool is judged
     for (size_t i = 0; i < prog->sections.size(); ++i) {
       auto& ref = prog->sections[i];
       engine::GameObject* root = Template(ref.path());
-      if (!root) continue;
+      if (!root) {
+        sectionsUnread = true;
+        continue;
+      }
       auto* s = root->GetComponent<Section>();
       if (!s) {
         Problem(file, "sections[" + std::to_string(i) + "]", ref.path() + " has no Section on its root");
@@ -192,7 +198,7 @@ struct Checker {
                     index % prog->insertTurnsEveryXSections == 0;
         if (!turn) draws = true;
       }
-      if (!draws) continue;
+      if (!draws || sectionsUnread) continue;
       if (prog->sections.empty()) Problem(file, "sections", "level " + std::to_string(l) + " draws sections but there are none");
       auto checkPool = [&](const char* name, const std::vector<DifficultyPoolElem>& pool) {
         if (pool.empty() && !difficulties.count(0))

@@ -14,6 +14,7 @@
 
 #include "engine/Files.h"
 #include "engine/JsonText.h"
+#include "engine/Names.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
 
@@ -128,7 +129,7 @@ std::shared_ptr<const Asset> Content::LoadAsset(std::string_view relPath, const 
   if (auto it = j->find("type"); it != j->end()) {
     if (!it->is_string()) ctx.Fail("\"type\" must be a text");
     const TypeInfo* named = TypeRegistry::FindByName(it->get<std::string>());
-    if (!named || !named->isAsset) ctx.Fail("unknown asset type \"" + it->get<std::string>() + "\"");
+    if (!named || !named->isAsset) ctx.Fail(TypeRegistry::UnknownAsset(it->get<std::string>()));
     if (expected && named != expected) ctx.Fail("is a " + named->name + ", where a " + expected->name + " is expected");
     t = named;
   }
@@ -198,14 +199,11 @@ struct Builder {
   // Builds an inert object (outside the scene) under `parent` (may be null).
   GameObject* Build(const Json& node, Transform* parent) {
     if (!node.is_object()) ctx.Fail("an object is a JSON object");
-    static const char* known[] = {"name", "active", "position", "rotation", "scale", "components", "children", "instance", "overrides"};
-    for (auto it = node.begin(); it != node.end(); ++it) {
-      bool ok = false;
-      for (auto* k : known) ok |= it.key() == k;
-      if (!ok)
-        ctx.Fail("unknown member \"" + it.key() +
-                 "\" of an object (name, active, position, rotation, scale, components, children, instance, overrides)");
-    }
+    static const std::vector<std::string> known = {"name",       "active",   "position", "rotation", "scale",
+                                                   "components", "children", "instance", "overrides"};
+    for (auto it = node.begin(); it != node.end(); ++it)
+      if (std::find(known.begin(), known.end(), it.key()) == known.end())
+        ctx.Fail("unknown member \"" + it.key() + "\" of an object" + DidYouMeanAmong(it.key(), known, "members"));
     GameObject* go = nullptr;
     if (auto it = node.find("instance"); it != node.end()) {
       if (!it->is_string()) ctx.Fail("\"instance\" names a template file");
@@ -215,7 +213,7 @@ struct Builder {
         tpl = world.templates().Load(path);
       } catch (const AuthoringError& e) {
         ReadContext::Scope s(ctx, "instance");
-        ctx.Fail(std::string("template \"") + path + "\" cannot be loaded: " + e.what());
+        ctx.FailUsing(path, std::string("template \"") + path + "\" cannot be loaded: " + e.what(), e);
       }
       go = world.CloneDetached(*tpl);
       if (parent) go->transform().SetParent(parent, false);
@@ -265,7 +263,7 @@ struct Builder {
     std::string typeName = cj["type"].get<std::string>();
     const TypeInfo* t = TypeRegistry::FindByName(typeName);
     if (!t || !t->isComponent || !t->createComponent || typeName == "Transform")
-      ctx.Fail("unknown component type \"" + typeName + "\"");
+      ctx.Fail(TypeRegistry::UnknownComponent(typeName));
     ReadContext::Scope s(ctx, "(" + typeName + ")");
     Component* c = go.AddComponent(*t);
     if (auto it = cj.find("enabled"); it != cj.end()) {
@@ -326,36 +324,50 @@ TemplateLibrary::~TemplateLibrary() = default;
 GameObject* TemplateLibrary::Load(std::string_view relPath) {
   std::string key(relPath);
   if (auto it = roots_.find(key); it != roots_.end()) return it->second;
-  if (std::find(loading_.begin(), loading_.end(), key) != loading_.end())
+  if (auto it = failed_.find(key); it != failed_.end()) throw it->second;
+  // faults of the chain being loaded, not of one file: what fails because of them is not kept
+  if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
+    chainFault_ = true;
     throw AuthoringError(key + ": the template contains itself");
+  }
   // each file of a chain of instances is built inside the one that names it
-  if (loading_.size() >= kMaxFileNesting)
+  if (loading_.size() >= kMaxFileNesting) {
+    chainFault_ = true;
     throw AuthoringError(key + ": templates are instanced inside one another more than " +
                          std::to_string(kMaxFileNesting) + " files deep (from " + loading_.front() + ")");
+  }
   loading_.push_back(key);
   struct Pop {
-    std::vector<std::string>& v;
-    ~Pop() { v.pop_back(); }
-  } pop{loading_};
-  auto j = world_.content().LoadJson(key);
-  ReadContext ctx;
-  ctx.file = key;
-  ctx.world = &world_;
-  ctx.content = &world_.content();
-  World::Scope scope(world_);
-  GameObject* root = world_.BuildInert(*j, ctx);
+    TemplateLibrary& t;
+    ~Pop() {
+      t.loading_.pop_back();
+      if (t.loading_.empty()) t.chainFault_ = false;
+    }
+  } pop{*this};
   try {
-    ResolveRefs(ctx, [root](std::string_view path) -> GameObject* {
-      if (path.empty() || path == ".") return root;
-      Transform* t = root->transform().Find(path);
-      return t ? &t->gameObject() : nullptr;
-    });
-  } catch (...) {
-    world_.DestroyImmediate(root);
+    auto j = world_.content().LoadJson(key);
+    ReadContext ctx;
+    ctx.file = key;
+    ctx.world = &world_;
+    ctx.content = &world_.content();
+    World::Scope scope(world_);
+    GameObject* root = world_.BuildInert(*j, ctx);
+    try {
+      ResolveRefs(ctx, [root](std::string_view path) -> GameObject* {
+        if (path.empty() || path == ".") return root;
+        Transform* t = root->transform().Find(path);
+        return t ? &t->gameObject() : nullptr;
+      });
+    } catch (...) {
+      world_.DestroyImmediate(root);
+      throw;
+    }
+    roots_[key] = root;
+    return root;
+  } catch (const AuthoringError& e) {
+    if (!chainFault_) failed_.emplace(key, e);
     throw;
   }
-  roots_[key] = root;
-  return root;
 }
 
 std::string TemplateLibrary::PathOf(const GameObject* root) const {

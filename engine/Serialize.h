@@ -18,6 +18,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
+#include "engine/Names.h"
 #include "engine/Type.h"
 
 namespace engine {
@@ -47,6 +48,9 @@ struct ReadContext {
 
   std::string Place() const;
   [[noreturn]] void Fail(const std::string& what) const;
+  // A fault met in `used`, another file this one uses (a template, an asset): the chain, with its
+  // origin when the fault lies inside that file (a file that is missing is this file's fault).
+  [[noreturn]] void FailUsing(const std::string& used, const std::string& what, const AuthoringError& cause) const;
   struct Scope {
     ReadContext& c;
     Scope(ReadContext& ctx, std::string p) : c(ctx) { c.place.push_back(std::move(p)); }
@@ -265,7 +269,8 @@ const char* TypeNameForErrors() {
   if (info) return info->name.c_str();
   if constexpr (std::is_same_v<T, GameObject>) return "object";
   if constexpr (std::is_same_v<T, Transform>) return "Transform";
-  return typeid(T).name();
+  static const std::string readable = CompilerTypeName(typeid(T).name());  // a base such as Collider
+  return readable.c_str();
 }
 
 template <class T>

@@ -77,6 +77,12 @@ class TypeRegistry {
   static const TypeInfo* FindByName(std::string_view name);
   static const TypeInfo* FindByType(std::type_index type);
   static std::vector<const TypeInfo*> All();
+  // "unknown component type \"X\"" / "unknown asset type \"X\"", with the nearest registered names.
+  static std::string UnknownComponent(std::string_view name);
+  static std::string UnknownAsset(std::string_view name);
 };
+
+// How a type that was never registered is named in errors: its compiler name, and what to do.
+std::string UnregisteredTypeName(std::type_index type);
 
 }  // namespace engine

@@ -35,7 +35,10 @@ World::Scope::Scope(World& w) : previous_(tCurrent) { tCurrent = &w; }
 World::Scope::~Scope() { tCurrent = previous_; }
 
 World& CurrentWorld() {
-  if (!tCurrent) throw std::logic_error("no current world on this thread");
+  if (!tCurrent)
+    throw std::logic_error(
+        "no current world on this thread: a world is current while it runs a frame (World::Step); "
+        "elsewhere make one current for a scope with engine::World::Scope scope(world)");
   return *tCurrent;
 }
 const Time& GameTime() { return CurrentWorld().time(); }
@@ -320,7 +323,9 @@ void GameObject::RemoveRoles(Component* c) {
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type) {
-  if (!type.createComponent) throw AuthoringError("type " + type.name + " is not a component");
+  if (!type.createComponent)
+    throw AuthoringError(type.isComponent ? "cannot add a component of type " + UnregisteredTypeName(type.type)
+                                          : "type " + type.name + " is not a component");
   return AttachComponent(type.createComponent(), type);
 }
 
@@ -593,7 +598,8 @@ GameObject* World::CloneTree(const GameObject& src) {
       const TypeInfo& t = *c->type_;
       if (!t.createComponent) {
         const Component& part = *c;
-        throw AuthoringError("cannot clone a component of an unregistered type (" + std::string(typeid(part).name()) + ")");
+        throw AuthoringError("cannot clone " + src.name + ": its component " + UnregisteredTypeName(typeid(part)) +
+                             " has no factory to copy it with");
       }
       auto nc = t.createComponent();
       Component* raw = nc.get();

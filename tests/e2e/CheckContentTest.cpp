@@ -239,6 +239,23 @@ TEST_F(CheckContentTest, EachBrokenRuleIsNamedWithItsFileAndPlace) {
   }
 }
 
+// A template that many others use is told once, as its own fault, and what follows from it (the
+// sections that use it, the pools that would draw them) is not told again.
+TEST_F(CheckContentTest, ABrokenTemplateIsReportedOnceWhateverUsesIt) {
+  BrokenCopy copy([](const fs::path& d) {
+    Json clue = Read(d / "templates/pickups/clue.json");
+    clue["nmae"] = clue["name"];
+    clue.erase("name");
+    Write(d / "templates/pickups/clue.json", clue);
+  });
+  Result r = CheckContent(copy.dir);
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("templates/pickups/clue.json: unknown member \"nmae\" of an object (did you mean name? "),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("1 problem\n"), std::string::npos) << r.out;
+}
+
 // The simulator meets the same content errors as the checker: one clear message and exit code
 // 1, never an abort from a library.
 TEST_F(CheckContentTest, TheSimulatorRefusesBrokenContentWithTheSameMessage) {
