@@ -24,6 +24,8 @@ using std::experimental::suspend_never;
 #include <exception>
 #include <utility>
 
+#include <cstddef>  // the frames' sizes
+
 namespace engine {
 
 class Component;
@@ -49,6 +51,10 @@ class Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
+    // Frames come from a cache of freed ones kept by each thread: a game starts routines all the
+    // time (every flying coin starts some), and once warm it allocates nothing for them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -928,7 +928,14 @@ RoutineId World::StartRoutine(Component* owner, Routine routine) {
     return {};
   }
   Scope scope(*this);
-  auto r = std::make_unique<RoutineRunner>();
+  std::unique_ptr<RoutineRunner> r;
+  if (freeRunners_.empty()) {
+    r = std::make_unique<RoutineRunner>();
+  } else {
+    r = std::move(freeRunners_.back());
+    freeRunners_.pop_back();
+    *r = RoutineRunner{};
+  }
   r->owner = owner;
   r->id = nextRoutineId_++;
   r->root = std::move(routine);
@@ -1011,8 +1018,15 @@ void World::ResumeRoutines(int phase) {
     }
   }
   if (anyDone) {
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& r) { return r->done; }),
-                    routines_.end());
+    // the runners of ended routines are kept for the next starts
+    size_t kept = 0;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+      if (routines_[i]->done)
+        freeRunners_.push_back(std::move(routines_[i]));
+      else if (kept++ != i)
+        routines_[kept - 1] = std::move(routines_[i]);
+    }
+    routines_.resize(kept);
   }
 }
 

@@ -245,6 +245,7 @@ class World {
   std::vector<void*> objectBlocks_;                         // free object storage
   size_t scratchDepth_ = 0;
   std::vector<std::unique_ptr<RoutineRunner>> routines_;
+  std::vector<std::unique_ptr<RoutineRunner>> freeRunners_;  // reused by the next starts
   unsigned long long nextRoutineId_ = 1;
   std::vector<Transform*> moved_;
 

@@ -4,6 +4,7 @@
 #include "engine/World.h"
 #include "game/core/CoreController.h"
 #include "game/player/IInputsListener.h"
+#include "toolkit/ui/UIUtils.h"
 
 ENGINE_COMPONENT(InputController);
 
@@ -39,7 +40,8 @@ void InputController::Update() {
   // The listener is asked for on every call: a state change between down and up sends the rest
   // of the touch to the new state's listener, or to nobody.
   auto listener = [this]() -> IInputsListener* { return core ? core->GetCurrentInputsListener() : nullptr; };
-  if (!engine::CurrentWorld().Service<InputBlockingTest>()(position) && TouchDown()) {
+  // a touch that starts on a button or an input blocker belongs to the interface
+  if (TouchDown() && !Nerak::Toolkit::UIUtils::IsInputBlocked(position)) {
     if (IInputsListener* l = listener()) l->InputDown(engine::Vector3(position.x, position.y, 0.f));
     downValid = true;
     return;

@@ -3,6 +3,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "toolkit/services/ButtonSoundsController.h"
 
 void ButtonClickSound::Start() {
@@ -10,12 +12,12 @@ void ButtonClickSound::Start() {
   if (!controller) return;
   // the controller may be destroyed before the widget: the listeners hold a handle
   engine::Ref<ButtonSoundsController> ref(controller);
-  if (auto* button = GetComponent<Nerak::Toolkit::IClickEventSource>())
-    button->ClickEvent().AddListener([ref] {
+  if (auto* button = GetComponent<engine::Button>())
+    button->onClick.AddListener([ref] {
       if (ButtonSoundsController* c = ref.get()) c->OnButtonClick();
     });
-  if (auto* toggle = GetComponent<Nerak::Toolkit::IValueChangedEventSource>())
-    toggle->ValueChangedEvent().AddListener([ref](bool) {
+  if (auto* toggle = GetComponent<engine::Toggle>())
+    toggle->onValueChanged.AddListener([ref](bool) {
       if (ButtonSoundsController* c = ref.get()) c->OnButtonClick();
     });
 }

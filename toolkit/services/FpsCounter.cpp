@@ -5,6 +5,7 @@
 
 #include "engine/Serialize.h"
 #include "engine/World.h"
+#include "toolkit/ui/TextWrapper.h"
 
 namespace Nerak::Toolkit {
 
@@ -24,18 +25,8 @@ void FpsCounter::Update() {
     frameCount = 0;
     accum = 0.f;
     lastFpsValueStr = text;
-    Show(text);
+    if (TextWrapper* target = targetText.get()) target->SetText(lastFpsValueStr);
   }
-}
-
-void FpsCounter::Show(const std::string& text) {
-  engine::GameObject* target = targetText.get();
-  if (!target) return;
-  for (const auto& c : target->components())
-    if (const engine::CallableInfo* call = c->type().FindCall("SetText")) {
-      call->invoke(c.get(), engine::CallArg{text});
-      return;
-    }
 }
 
 void FpsCounter::ToggleVisibility() { gameObject().SetActive(!gameObject().activeSelf()); }

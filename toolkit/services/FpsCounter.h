@@ -5,16 +5,14 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 
-namespace engine { class GameObject; }
+class TextWrapper;
 
 namespace Nerak::Toolkit {
 
 class FpsCounter : public engine::Component {
  public:
   float refreshRate = 1.f;  // seconds
-  // The text display: the first component on this object whose type declares the callable
-  // operation "SetText" (a text wrapper) receives the value.
-  engine::Ref<engine::GameObject> targetText;
+  engine::Ref<TextWrapper> targetText;
   bool startVisible = false;
   int32_t frameCount = 0;
   float accum = 0.f;
@@ -30,9 +28,6 @@ class FpsCounter : public engine::Component {
     v("startVisible", startVisible);
   }
   template <class C> static void VisitCalls(C& c) { c("ToggleVisibility", &FpsCounter::ToggleVisibility); }
-
- private:
-  void Show(const std::string& text);
 };
 
 }  // namespace Nerak::Toolkit

@@ -149,6 +149,12 @@ std::optional<std::string> Number(const FormatArg& a, std::string_view fmt) {
     case 'N':
     case 'F': {
       auto [ip, fp] = Fixed(d, prec < 0 ? 2 : prec);
+      if (isInt) {
+        // whole numbers keep every digit (a double holds only 53 bits of them)
+        const uint64_t mag = i < 0 ? 0 - static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
+        ip = std::to_string(mag);
+        fp.assign(static_cast<size_t>(prec < 0 ? 2 : prec), '0');
+      }
       if (std::toupper(static_cast<unsigned char>(letter)) == 'N') ip = Group(ip);
       bool zero = ip.find_first_not_of("0,") == std::string::npos && fp.find_first_not_of('0') == std::string::npos;
       return (zero ? "" : sign) + ip + (fp.empty() ? "" : "." + fp);

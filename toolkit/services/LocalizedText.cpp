@@ -5,19 +5,11 @@
 #include "engine/Serialize.h"
 #include "toolkit/services/LocalizationManager.h"
 #include "toolkit/services/LocalizationUtils.h"
+#include "toolkit/ui/TextWrapper.h"
 
 namespace Nerak::Toolkit::Localization {
 
-ITextTarget* LocalizedText::text() const { return dynamic_cast<ITextTarget*>(text_.get()); }
-
-void LocalizedText::Awake() {
-  text_ = nullptr;
-  for (auto& c : gameObject().components())
-    if (dynamic_cast<ITextTarget*>(c.get())) {
-      text_ = c.get();
-      break;
-    }
-}
+void LocalizedText::Awake() { text = GetComponent<TextWrapper>(); }
 
 void LocalizedText::Start() {
   ApplyLocalization();
@@ -45,7 +37,7 @@ void LocalizedText::ChangeKey(const std::string& newKey) {
 }
 
 void LocalizedText::SetText(const std::string& content) {
-  if (ITextTarget* t = text()) t->SetText(content);
+  if (TextWrapper* t = text.get()) t->SetText(content);
 }
 
 ENGINE_COMPONENT(LocalizedText);

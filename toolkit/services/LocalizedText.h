@@ -1,11 +1,12 @@
 // A text that shows the localized text of its key, and shows it again whenever the locale changes.
-// It writes through the first component on its own object that implements ITextTarget.
+// It writes through the text wrapper on its own object.
 #pragma once
 #include <string>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "toolkit/services/ITextTarget.h"
+
+class TextWrapper;
 
 namespace Nerak::Toolkit::Localization {
 
@@ -13,8 +14,8 @@ class LocalizedText : public engine::Component {
  public:
   std::string key;
 
-  // The text widget, found on its own object at creation (none: texts go nowhere).
-  ITextTarget* text() const;
+  // The text wrapper on its own object, found at creation (none: texts go nowhere).
+  engine::Ref<TextWrapper> text;
 
   void ApplyLocalization();
   void ChangeKey(const std::string& newKey);
@@ -29,9 +30,6 @@ class LocalizedText : public engine::Component {
     c("ChangeKey", &LocalizedText::ChangeKey);
     c("SetText", &LocalizedText::SetText);
   }
-
- private:
-  engine::Ref<engine::Component> text_;  // the component behind text()
 };
 
 }  // namespace Nerak::Toolkit::Localization

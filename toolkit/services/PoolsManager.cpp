@@ -37,11 +37,28 @@ void CollectListeners(engine::GameObject& go, ListenerTypes& types, std::vector<
     if (child->gameObject().activeSelf()) CollectListeners(child->gameObject(), types, out);
 }
 
-// Listeners as handles: a listener's reaction may destroy others of the same walk.
-std::vector<engine::Ref<engine::Component>> ListenersOf(engine::GameObject& go) {
-  std::vector<engine::Ref<engine::Component>> out;
-  CollectListeners(go, go.world()->Service<ListenerTypes>(), out);
-  return out;
+// Lists of listeners kept by each world, one per depth of nested hand-outs (a listener's reaction
+// may hand out or release other pooled objects), so a warm pool allocates nothing.
+struct ListenerLists {
+  std::vector<std::unique_ptr<std::vector<engine::Ref<engine::Component>>>> lists;
+  size_t depth = 0;
+};
+
+// Calls `call` on the listeners of `go`, held as handles: a listener's reaction may destroy others
+// of the same walk.
+void ForEachListener(engine::GameObject& go, void (PooledObjectListener::*call)()) {
+  engine::World& world = *go.world();
+  ListenerLists& lists = world.Service<ListenerLists>();
+  if (lists.depth == lists.lists.size()) lists.lists.push_back(std::make_unique<std::vector<engine::Ref<engine::Component>>>());
+  std::vector<engine::Ref<engine::Component>>& found = *lists.lists[lists.depth];
+  struct Depth {
+    size_t& d;
+    ~Depth() { --d; }
+  } depth{++lists.depth};
+  found.clear();
+  CollectListeners(go, world.Service<ListenerTypes>(), found);
+  for (size_t i = 0; i < found.size(); ++i)
+    if (auto* l = dynamic_cast<PooledObjectListener*>(found[i].get())) (l->*call)();
 }
 
 }  // namespace
@@ -50,14 +67,12 @@ std::vector<engine::Ref<engine::Component>> ListenersOf(engine::GameObject& go) 
 
 void PooledObject::Use() {
   used = true;
-  for (auto& h : ListenersOf(gameObject()))
-    if (auto* l = dynamic_cast<PooledObjectListener*>(h.get())) l->OnReset();
+  ForEachListener(gameObject(), &PooledObjectListener::OnReset);
 }
 
 void PooledObject::Release() {
   used = false;
-  for (auto& h : ListenersOf(gameObject()))
-    if (auto* l = dynamic_cast<PooledObjectListener*>(h.get())) l->OnRelease();
+  ForEachListener(gameObject(), &PooledObjectListener::OnRelease);
 }
 
 void PooledObject::OnDestroy() {

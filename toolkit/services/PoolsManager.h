@@ -2,10 +2,11 @@
 // destroyed, and handed out again on the next request. The static entry points fall back to plain
 // cloning and destroying when there is no manager or the object is not poolable.
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -60,10 +61,44 @@ struct PreloadTemplate {
   }
 };
 
+// First in, first out, on storage that is reused: clones cycle through a pool all the time (coins,
+// effects), and a warm pool allocates nothing.
+template <class T>
+class PoolQueue {
+ public:
+  bool empty() const { return head_ == items_.size(); }
+  size_t size() const { return items_.size() - head_; }
+  T& front() { return items_[head_]; }
+  T& operator[](size_t i) { return items_[head_ + i]; }
+  auto begin() { return items_.begin() + static_cast<std::ptrdiff_t>(head_); }
+  auto end() { return items_.end(); }
+  void pop_front() {
+    items_[head_++] = T();
+    if (head_ == items_.size()) clear();
+  }
+  template <class... A>
+  void emplace_back(A&&... a) {
+    if (head_ > 0 && items_.size() == items_.capacity()) {
+      // the taken front makes room: shift what is left down instead of growing
+      items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
+      head_ = 0;
+    }
+    items_.emplace_back(std::forward<A>(a)...);
+  }
+  void clear() {
+    items_.clear();
+    head_ = 0;
+  }
+
+ private:
+  std::vector<T> items_;
+  size_t head_ = 0;
+};
+
 struct Pool {
   int32_t id = -1;
   engine::Ref<PooledObject> template_;
-  std::deque<engine::Ref<PooledObject>> freeObjects;  // oldest release first
+  PoolQueue<engine::Ref<PooledObject>> freeObjects;  // oldest release first
   std::vector<engine::Ref<PooledObject>> usedObjets;  // a set, in no particular order
   int32_t totalObjectsCount = 0;  // clones created since the last clear
 };

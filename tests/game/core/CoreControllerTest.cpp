@@ -5,6 +5,10 @@
 #include "game/player/CamController.h"
 #include "game/player/InputController.h"
 #include "game/suspects/Pickups.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -251,15 +255,27 @@ TEST_F(Game, InputReachesThePlayerOnlyInTheStartedState) {
   Lift();
   EXPECT_FALSE(p->runLogic->isRunning);
 
-  // a touch that starts over the interface belongs to it, with all its later frames
+  // a touch that starts on a button belongs to the interface, with all its later frames, and
+  // one that starts on a plain label does not
   const float target = p->inputLogic->deltaWorldX;
-  world.Service<InputBlockingTest>().isBlocked = [](engine::Vector2) { return true; };
+  engine::GameObject* hud = world.CreateGameObject("Hud");
+  hud->AddComponent<engine::RectTransform>();
+  hud->AddComponent<engine::Canvas>();
+  engine::GameObject* pause = world.CreateGameObject("Pause", &hud->transform());
+  pause->AddComponent<engine::RectTransform>()->SetAnchors(engine::Vector2(0.f), engine::Vector2(1.f));
+  pause->AddComponent<engine::Image>();
+  pause->AddComponent<engine::Button>();
   Press();
   EXPECT_FALSE(p->runLogic->isRunning);
-  world.Service<InputBlockingTest>().isBlocked = nullptr;
   SteerTo(target - 1.f);
   EXPECT_FLOAT_EQ(p->inputLogic->deltaWorldX, target);
   Lift();
+  world.Destroy(pause->GetComponent<engine::Button>());  // a plain picture now: the touch goes through
+  world.Step();
+  Press();
+  EXPECT_TRUE(p->runLogic->isRunning);
+  Lift();
+  world.Destroy(hud);
 
   for (auto* state : {&core->GS_WARMUP, &core->GS_SECTION_ENDING, &core->GS_SECTION_TRANSTION, &core->GS_WON,
                       &core->GS_GAME_OVER})

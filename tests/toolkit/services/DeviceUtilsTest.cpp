@@ -8,6 +8,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
+#include "engine/ui/Text.h"
 #include "toolkit/services/CameraUtils.h"
 #include "toolkit/services/ComponentsUtils.h"
 #include "toolkit/services/FpsCounter.h"
@@ -15,18 +16,11 @@
 #include "toolkit/services/RatingManager.h"
 #include "toolkit/services/SceneUtils.h"
 #include "toolkit/services/ScreenAutorotation.h"
+#include "toolkit/ui/TextWrapper.h"
 
 using namespace Nerak::Toolkit;
 
 namespace {
-
-// A text display as the frame counter sees one: a component with the callable "SetText".
-struct TextProbe : engine::Component {
-  std::string text;
-  void SetText(const std::string& t) { text = t; }
-  template <class C> static void VisitCalls(C& c) { c("SetText", &TextProbe::SetText); }
-};
-ENGINE_COMPONENT(TextProbe);
 
 struct DeviceUtils : ::testing::Test {
   engine::HeadlessPlatform* platform = nullptr;
@@ -233,11 +227,10 @@ TEST_F(DeviceUtils, OneLineSceneComponents) {
 
 TEST_F(DeviceUtils, FpsCounterShowsOnlyOnceTheRefreshPeriodIsExceeded) {
   auto* label = world->CreateGameObject("Label");
-  label->AddComponent<engine::MeshRenderer>();  // not a text display: skipped
-  auto* probe = label->AddComponent<TextProbe>();
+  auto* shown = label->AddComponent<engine::Text>();
   auto* go = world->CreateGameObject("Fps");
   auto* fps = go->AddComponent<FpsCounter>();
-  fps->targetText = label;
+  fps->targetText = label->AddComponent<TextWrapper>();
   world->Step(1.f / 64.f);  // first frame: hidden (startVisible false), nothing counted
   EXPECT_FALSE(go->activeSelf());
   fps->ToggleVisibility();
@@ -245,7 +238,7 @@ TEST_F(DeviceUtils, FpsCounterShowsOnlyOnceTheRefreshPeriodIsExceeded) {
   EXPECT_EQ(fps->lastFpsValueStr, "");
   world->Step(1.f / 64.f);
   EXPECT_EQ(fps->lastFpsValueStr, "64");
-  EXPECT_EQ(probe->text, "64");
+  EXPECT_EQ(shown->text(), "64");
   EXPECT_EQ(fps->frameCount, 0);
 }
 

@@ -7,9 +7,11 @@
 
 #include "engine/HeadlessPlatform.h"
 #include "engine/World.h"
+#include "engine/ui/Text.h"
 #include "toolkit/services/LocalizationManager.h"
 #include "toolkit/services/LocalizationUtils.h"
 #include "toolkit/services/LocalizedText.h"
+#include "toolkit/ui/TextWrapper.h"
 
 using namespace engine;
 using namespace Nerak::Toolkit::Localization;
@@ -104,26 +106,26 @@ TEST_F(LocFixture, FormatsArgumentsOrReportsAMismatch) {
   EXPECT_EQ(cap.Messages(LogLevel::Warning), std::vector<std::string>{"Locale key BAD does not match the required format"});
 }
 
-struct Label : Component, Nerak::Toolkit::ITextTarget {
-  std::string shown = "(unset)";
-  void SetText(const std::string& t) override { shown = t; }
-};
-
 TEST_F(LocFixture, LocalizedTextFollowsTheLocale) {
   LocalizationManager* m = Manager({en, fr}, true);  // device language "en"
+  // a title with an outline copy behind it: both change as one
   auto* go = world->CreateGameObject("Title");
-  auto* label = go->AddComponent<Label>();
+  auto* shadow = world->CreateGameObject("Shadow", &go->transform())->AddComponent<Text>();
+  auto* label = go->AddComponent<Text>();
+  auto* wrapper = go->AddComponent<TextWrapper>();
   auto* text = go->AddComponent<LocalizedText>();
   text->key = "PLAY";
-  EXPECT_EQ(text->text(), label);
+  EXPECT_EQ(text->text.get(), wrapper);
   world->Step();
-  EXPECT_EQ(label->shown, "Play");
+  EXPECT_EQ(label->text(), "Play");
+  EXPECT_EQ(shadow->text(), "Play");
   m->SetLanguage(SystemLanguage::French);
-  EXPECT_EQ(label->shown, "Jouer");
+  EXPECT_EQ(label->text(), "Jouer");
+  EXPECT_EQ(wrapper->text(), "Jouer");
   text->ChangeKey("");
-  EXPECT_EQ(label->shown, "");
+  EXPECT_EQ(label->text(), "");
   text->ChangeKey("MISSING");
-  EXPECT_EQ(label->shown, "#MISSING#");
+  EXPECT_EQ(shadow->text(), "#MISSING#");
   world->Destroy(go);
   world->Step();
   m->TestLocale(en);  // a destroyed text is no longer called
