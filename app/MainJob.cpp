@@ -32,7 +32,7 @@ const bool registered = AddCommand([](CLI::App& app) {
   auto opts = std::make_shared<MainOptions>();
   auto* cmd = app.add_subcommand("main", "The main job: the game in a window, or headless a simulation of ten levels");
   cmd->add_flag("--headless", opts->headless, "Never open a window: run the simulation");
-  cmd->add_option("--levels", opts->levels, "Levels of the headless simulation")->check(CLI::Range(0, 100000000));
+  cmd->add_option("--levels", opts->levels, "Levels of the headless simulation")->check(WholeNumber(0, 100000000));
   cmd->callback([opts] { SetResult(RunMain(*opts)); });
 });
 

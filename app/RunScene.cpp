@@ -52,7 +52,7 @@ const bool registered = cd::AddCommand([](CLI::App& app) {
   auto opts = std::make_shared<RunSceneOptions>();
   auto* cmd = app.add_subcommand("run-scene", "Load a scene file and run it headless");
   cmd->add_option("file", opts->file, "Scene file (JSON)")->required();
-  cmd->add_option("--frames", opts->frames, "Frames to run")->check(CLI::Range(0, 100000000));
+  cmd->add_option("--frames", opts->frames, "Frames to run")->check(cd::WholeNumber(0, 100000000));
   cmd->add_flag("--headless", opts->headless, "Run without a window (the only mode of this command)");
   cmd->add_option("--content", opts->content, "Content folder");
   cmd->callback([opts] { cd::SetResult(RunScene(*opts)); });

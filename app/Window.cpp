@@ -95,10 +95,10 @@ const bool registered = AddCommand([](CLI::App& app) {
   cmd->add_option("--content", o->content, "Content folder");
   cmd->add_option("--data-dir", o->dataDir, "Private data folder (save file, preferences)");
   cmd->add_option("--scene", o->scene, "Scene to load, relative to the content folder");
-  cmd->add_option("--frames", o->frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  cmd->add_option("--frames", o->frames, "Stop after this many frames")->check(WholeNumber(0, 100000000));
   cmd->add_option("--screenshot", o->screenshot, "Write the last frame to this PNG file");
-  cmd->add_option("--width", o->width, "Window width")->check(CLI::Range(64, 8192));
-  cmd->add_option("--height", o->height, "Window height")->check(CLI::Range(64, 8192));
+  cmd->add_option("--width", o->width, "Window width")->check(WholeNumber(64, 8192));
+  cmd->add_option("--height", o->height, "Window height")->check(WholeNumber(64, 8192));
   cmd->callback([o] { SetResult(RunWindow(*o)); });
 });
 }  // namespace
