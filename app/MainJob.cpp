@@ -1,5 +1,6 @@
 // culprit-dash main: the game's main job, run by scripts/run. With a display it is the game in a
-// window; without one (or with --headless), the headless simulation of ten levels.
+// window; without one (or with --headless), the headless simulation of ten levels, which keeps its
+// progress in the user's data folder, so that each run goes on from the last.
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
@@ -25,6 +26,7 @@ int RunMain(const MainOptions& o) {
   }
   SimulateOptions s;
   s.levels = o.levels;
+  s.dataDir = (engine::SdlPlatform::UserDataFolder() / "headless").string();
   return Simulate(s);
 }
 

@@ -39,6 +39,12 @@ int Simulate(const SimulateOptions& o) {
       std::cerr << "error: cannot use the data folder " << o.dataDir << ": " << ec.message() << "\n";
       return 1;
     }
+    // where each world keeps its save and the point a later run with the same seed resumes from
+    int jobs = bot::JobCount(opts);
+    for (int j = 0; j < jobs; ++j)
+      std::cerr << (jobs == 1 ? std::string("playing in ") : "job " + std::to_string(j) + " plays in ")
+                << bot::JobDataFolder(opts, j).string() << "\n";
+    std::cerr << "(a later run with the same seed goes on from there; delete the folder to begin again)\n";
   }
   try {
     auto summary = bot::RunSimulation(opts, [&o](const bot::LevelReport& r) {

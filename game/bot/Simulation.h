@@ -79,8 +79,15 @@ struct SimulationOptions {
   bool trace = false;                // the game's log and the bot's line-up decisions on stderr
 };
 
+// The data folder job `job` plays in: `dataDir` itself for one job, `dataDir/job-K` for several;
+// empty (a temporary folder) without `dataDir`.
+std::filesystem::path JobDataFolder(const SimulationOptions& options, int job);
+// How many worlds a run uses: the jobs asked for, never more than its levels.
+int JobCount(const SimulationOptions& options);
+
 struct SimulationSummary {
   int levels = 0;
+  int64_t highestLevel = -1;  // the highest level index played (-1: none)
   int won = 0;
   int lost = 0;
   int stuck = 0;

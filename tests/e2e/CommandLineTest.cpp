@@ -1,8 +1,10 @@
 // The command line as a newcomer meets it: mistakes answered in sentences that say what was
-// wrong and what is near, the defaults in --help, the version record in --version.
+// wrong and what is near, the defaults in --help, the version record in --version, a display
+// that does not answer, and the main job that keeps its progress without one.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <unistd.h>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -58,6 +60,33 @@ TEST_F(CommandLineTest, HelpShowsDefaultsAndVersionTheRecord) {
   EXPECT_EQ(version.code, 0) << version.out;
   EXPECT_EQ(version.out.rfind("culprit-dash " + name + "\nversion code ", 0), 0u) << version.out;
   EXPECT_NE(version.out.find(" (" + name + "-"), std::string::npos) << version.out;
+}
+
+// A display that is named but does not answer stops the window at once, instead of a game that
+// plays where nobody sees it.
+TEST_F(CommandLineTest, ADisplayThatDoesNotAnswerFailsAtOnce) {
+  Result r = RunProgram("window --frames 5", "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:31999");
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find("error: no display answers at DISPLAY=:31999"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("culprit-dash main --headless"), std::string::npos) << r.out;
+}
+
+// Without a display the main job plays headless in a folder it names, and the next run goes on
+// from the level the last one reached.
+TEST_F(CommandLineTest, TheHeadlessMainJobKeepsItsProgress) {
+  std::filesystem::path home = std::filesystem::temp_directory_path() / ("cd-main-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(home);
+  std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME='" + home.string() + "'";
+  Result first = RunProgram("main --levels 2", env);
+  Result second = RunProgram("main --levels 1", env);
+  std::filesystem::remove_all(home);
+  ASSERT_EQ(first.code, 0) << first.out;
+  ASSERT_EQ(second.code, 0) << second.out;
+  std::string folder = (home / "CulpritDash/culprit-dash/headless").string();
+  EXPECT_NE(first.out.find("playing in " + folder), std::string::npos) << first.out;
+  // the bot wins the first levels: the second run begins where the first one stopped
+  EXPECT_NE(first.out.find("highest level 1"), std::string::npos) << first.out;
+  EXPECT_NE(second.out.find("level 2 seed"), std::string::npos) << second.out;
 }
 
 }  // namespace

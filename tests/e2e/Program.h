@@ -19,9 +19,10 @@ struct Result {
   std::string out;
 };
 
-// The program with these arguments (already quoted), stdout and stderr together.
-inline Result RunProgram(const std::string& args) {
-  std::string cmd = "'" + Program().string() + "' " + args + " 2>&1";
+// The program with these arguments (already quoted), stdout and stderr together; `env` is put
+// before it ("env -u DISPLAY HOME=/tmp/x").
+inline Result RunProgram(const std::string& args, const std::string& env = "") {
+  std::string cmd = (env.empty() ? "" : env + " ") + "'" + Program().string() + "' " + args + " 2>&1";
   Result r;
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
