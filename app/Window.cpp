@@ -4,9 +4,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
 
 #include "app/Commands.h"
+#include "app/SceneFile.h"
 #include "engine/Content.h"
 #include "engine/Files.h"
 #include "engine/Random.h"
@@ -54,21 +56,29 @@ int RunWindow(const WindowOptions& o) {
   sdl->callSink = [analytics](const engine::PlatformCall& c) {
     if (Nerak::Toolkit::Analytics::AnalyticsLog::IsReport(c)) analytics->Append(c);
   };
-  auto content = std::make_shared<engine::Content>(o.content.empty() ? engine::Content::DefaultRoot()
-                                                                      : std::filesystem::path(o.content));
+  SceneFile scene =
+      FindSceneFile(o.scene, o.content.empty() ? engine::Content::DefaultRoot() : std::filesystem::path(o.content));
+  if (!scene.error.empty()) {
+    std::cerr << "error: " << scene.error << "\n";
+    return 1;
+  }
+  auto content = std::make_shared<engine::Content>(scene.root);
   // the global generator (the culprit's place in the line-up, popup scatter) differs between two
   // plays, as a player expects; only the simulator replays it from a seed
   engine::World world(std::move(platform), content, engine::Random::FromClock().Next());
   sdl->Attach(world);
   try {
-    world.LoadScene(o.scene);
+    world.LoadScene(scene.path);
   } catch (const engine::AuthoringError& e) {
     std::cerr << "error: " << e.what() << "\n";
     return 1;
   }
+  const bool shot = !o.screenshot.empty();
+  // every frame until the window closes, or the number asked for (a screenshot needs one)
+  const int count = o.frames < 0 ? -1 : std::max(o.frames, shot ? 1 : 0);
   bool started = false;
-  for (int frame = 0; !sdl->quitRequested && (o.frames <= 0 || frame < o.frames); ++frame) {
-    if (!o.screenshot.empty() && o.frames > 0 && frame == o.frames - 1) sdl->RequestScreenshot(o.screenshot);
+  for (int frame = 0; !sdl->quitRequested && (count < 0 || frame < count); ++frame) {
+    if (shot && frame == count - 1) sdl->RequestScreenshot(o.screenshot);
     world.Step();
     // the start control acts when the finger lifts, as a button does, so its touch never reaches
     // the player as a drag
@@ -77,7 +87,12 @@ int RunWindow(const WindowOptions& o) {
       started = CallOperation(world, "AppController", "Go");
     }
   }
-  if (!o.screenshot.empty() && !sdl->screenshotWritten()) {
+  // closed before the last frame asked for: the picture is of the frame it closed on
+  if (shot && !sdl->screenshotWritten()) {
+    sdl->RequestScreenshot(o.screenshot);
+    world.Step();
+  }
+  if (shot && !sdl->screenshotWritten()) {
     std::cerr << "error: the screenshot could not be written to " << o.screenshot << "\n";
     return 1;
   }
@@ -94,9 +109,11 @@ const bool registered = AddCommand([](CLI::App& app) {
   auto* cmd = app.add_subcommand("window", "Play the game in a window (mouse = finger, Escape = back, F1 = colliders)");
   cmd->add_option("--content", o->content, "Content folder");
   cmd->add_option("--data-dir", o->dataDir, "Private data folder (save file, preferences)");
-  cmd->add_option("--scene", o->scene, "Scene to load, relative to the content folder");
-  cmd->add_option("--frames", o->frames, "Stop after this many frames")->check(WholeNumber(0, 100000000));
-  cmd->add_option("--screenshot", o->screenshot, "Write the last frame to this PNG file");
+  cmd->add_option("--scene", o->scene, "Scene to load: in the content folder, or anywhere (its folder is then the content root)");
+  cmd->add_option("--frames", o->frames, "Frames to run, then stop")
+      ->check(WholeNumber(0, 100000000))
+      ->default_str("until the window closes");
+  cmd->add_option("--screenshot", o->screenshot, "Write the last frame drawn to this PNG file (with any --frames)");
   cmd->add_option("--width", o->width, "Window width")->check(WholeNumber(64, 8192));
   cmd->add_option("--height", o->height, "Window height")->check(WholeNumber(64, 8192));
   cmd->callback([o] { SetResult(RunWindow(*o)); });

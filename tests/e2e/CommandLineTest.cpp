@@ -89,4 +89,24 @@ TEST_F(CommandLineTest, TheHeadlessMainJobKeepsItsProgress) {
   EXPECT_NE(second.out.find("level 2 seed"), std::string::npos) << second.out;
 }
 
+// A scene file anywhere is read with its own folder as the content root; one in the content
+// folder, by its path there, from any working folder.
+TEST_F(CommandLineTest, RunSceneReadsASceneFromAnywhere) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("cd-scene-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "templates");
+  std::ofstream(dir / "scene.json") << R"({"objects": [{"name": "A", "children": [{"instance": "templates/t.json"}]}]})";
+  std::ofstream(dir / "templates/t.json") << R"({"name": "T", "components": [{"type": "SphereCollider"}]})";
+  Result outside = RunProgram("run-scene '" + (dir / "scene.json").string() + "' --frames 3");
+  Result folder = RunProgram("run-scene '" + dir.string() + "'");
+  fs::remove_all(dir);
+  EXPECT_EQ(outside.code, 0) << outside.out;
+  EXPECT_NE(outside.out.find("ran 3 frames"), std::string::npos) << outside.out;
+  EXPECT_EQ(folder.code, 1) << folder.out;
+  EXPECT_NE(folder.out.find("is a folder; name a scene file (JSON) in it"), std::string::npos) << folder.out;
+  Result inside = RunProgram("run-scene scenes/ui_demo.json --frames 1");
+  EXPECT_EQ(inside.code, 0) << inside.out;
+  EXPECT_NE(inside.out.find("ran 1 frame,"), std::string::npos) << inside.out;
+}
+
 }  // namespace
