@@ -510,6 +510,9 @@ std::string ShortTypeName(const char* qualified);
 void RegisterOrDie(TypeInfo* info);
 
 template <class T>
+concept HasValidate = requires(const T& t, Validation& v) { t.Validate(v); };
+
+template <class T>
 bool RegisterComponent(const char* qualifiedName) {
   static TypeInfo info;
   info.name = ShortTypeName(qualifiedName);
@@ -523,6 +526,8 @@ bool RegisterComponent(const char* qualifiedName) {
     CallsBuilder<T> b{&info.calls};
     T::VisitCalls(b);
   }
+  if constexpr (HasValidate<T>)
+    info.validateComponent = [](const Component& c, Validation& v) { static_cast<const T&>(c).Validate(v); };
   RegisterOrDie(&info);
   return true;
 }
@@ -539,6 +544,8 @@ bool RegisterAsset(const char* qualifiedName) {
     FieldTableBuilder b{reinterpret_cast<const char*>(static_cast<Asset*>(&probe)), &info.fields};
     probe.VisitFields(b);
   }
+  if constexpr (HasValidate<T>)
+    info.validateAsset = [](const Asset& a, Validation& v) { static_cast<const T&>(a).Validate(v); };
   RegisterOrDie(&info);
   return true;
 }

@@ -17,6 +17,7 @@ namespace engine {
 
 class Component;
 class Asset;
+class Validation;
 struct FieldOps;
 
 enum Hook : uint32_t {
@@ -65,6 +66,10 @@ struct TypeInfo {
   std::function<std::shared_ptr<Asset>()> createAsset;
   std::vector<FieldInfo> fields;
   std::vector<CallableInfo> calls;
+  // The type's own content checks (its Validate, engine/Validation.h), called with the component
+  // or the asset; empty when it has none.
+  void (*validateComponent)(const Component&, Validation&) = nullptr;
+  void (*validateAsset)(const Asset&, Validation&) = nullptr;
 
   const FieldInfo* FindField(std::string_view n) const;
   const CallableInfo* FindCall(std::string_view n) const;

@@ -4,6 +4,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Serialize.h"
+#include "engine/Validation.h"
 #include "engine/World.h"
 #include "game/core/CoreController.h"
 #include "game/player/Player.h"
@@ -114,4 +115,22 @@ void EndGame::OnGameOver() {
       anchor.SetParent(&transform(), true);
     }
   }
+}
+
+// ---------------------------------------------------------------- content checks
+
+void SuspectCheck::Validate(engine::Validation& v) const {
+  if (!spawnerAll)
+    v.Problem("SuspectCheck.spawnerAll is not set");
+  else if (spawnerAll->delayBetweenSpawns > 0)
+    v.Problem("SuspectCheck.spawnerAll spawns with a delay; the place's suspect must exist when it fires");
+  if (!spawnerSuspect) v.Problem("SuspectCheck.spawnerSuspect is not set");
+}
+
+void ArrestTrigger::Validate(engine::Validation& v) const {
+  if (!GetComponentInParent<SuspectCheck>(true)) v.Problem("an arrest zone without a SuspectCheck on it or above it");
+}
+
+void ReleaseTrigger::Validate(engine::Validation& v) const {
+  if (!GetComponentInParent<SuspectCheck>(true)) v.Problem("a release zone without a SuspectCheck on it or above it");
 }
