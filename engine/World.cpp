@@ -273,25 +273,7 @@ GameObject* World::FindObject(std::string_view path) const {
   return nullptr;
 }
 
-// ---------------------------------------------------------------- components and lifecycle
-
-Component::~Component() = default;
-
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name; }
-
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->isLive(); }
-
-void Component::SetEnabled(bool e) {
-  if (enabled_ == e) return;
-  enabled_ = e;
-  if ((type_->roles & kRoleBody) && world()) world()->BodyLinksChanged();
-  if (gameObject_ && world()) world()->ComponentEnabledChanged(*this);
-}
-
-RoutineId Component::StartRoutine(Routine routine) { return world()->StartRoutine(this, std::move(routine)); }
-void Component::StopRoutine(RoutineId id) { if (world()) world()->StopRoutine(this, id); }
-void Component::StopAllRoutines() { if (world()) world()->StopRoutines(this); }
+// ---------------------------------------------------------------- lifecycle
 
 void World::ComponentEnabledChanged(Component& c) {
   if (!c.gameObject().isLive()) return;
