@@ -296,7 +296,8 @@ struct Builder {
 
 };
 
-// Resolves the references collected while reading, relative to `find`.
+}  // namespace
+
 void ResolveRefs(ReadContext& ctx, const std::function<GameObject*(std::string_view)>& find) {
   for (auto& p : ctx.pendingRefs) {
     GameObject* go = find(p.path);
@@ -313,8 +314,6 @@ void ResolveRefs(ReadContext& ctx, const std::function<GameObject*(std::string_v
   }
   ctx.pendingRefs.clear();
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- templates
 

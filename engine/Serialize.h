@@ -5,9 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -57,6 +59,10 @@ struct ReadContext {
     ~Scope() { c.place.pop_back(); }
   };
 };
+
+// Resolves the references collected while reading (pendingRefs) to the objects `find` names by
+// path; a path that names nothing, or an object without the part wanted, fails the read.
+void ResolveRefs(ReadContext& ctx, const std::function<GameObject*(std::string_view)>& find);
 
 struct WriteContext {
   bool forSave = true;
