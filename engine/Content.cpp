@@ -1,5 +1,5 @@
 // Content files: JSON parsing with clear errors, shared definition assets, per-world templates and
-// scene loading. Object files look like:
+// the objects built from JSON (a scene is loaded by World::LoadScene, in World.cpp). Object files look like:
 //
 //   {"name": "Pickup", "active": true, "position": [0, 0, 5], "rotation": [0, 90, 0], "scale": [1, 1, 1],
 //    "components": [{"type": "GoodPickup", "fxOnTouch": {"ref": "Fx"}}],
@@ -387,46 +387,6 @@ GameObject* LoadTemplateRoot(std::string_view path) { return CurrentWorld().temp
 GameObject* World::BuildInert(const Json& node, ReadContext& ctx) {
   Builder b{*this, ctx};
   return b.Build(node, nullptr);
-}
-
-std::vector<GameObject*> World::LoadScene(std::string_view path) {
-  Scope scope(*this);
-  auto j = content().LoadJson(path);
-  ReadContext ctx;
-  ctx.file = std::string(path);
-  ctx.world = this;
-  ctx.content = &content();
-  if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array())
-    ctx.Fail("a scene file is {\"objects\": [...]}");
-  for (auto it = j->begin(); it != j->end(); ++it)
-    if (it.key() != "objects") ctx.Fail("unknown member \"" + it.key() + "\" of a scene (objects)");
-  std::vector<GameObject*> built;
-  try {
-    const Json& objs = (*j)["objects"];
-    for (size_t i = 0; i < objs.size(); ++i) {
-      ReadContext::Scope s(ctx, "objects[" + std::to_string(i) + "]");
-      built.push_back(BuildInert(objs[i], ctx));
-    }
-    ResolveRefs(ctx, [&built](std::string_view p) -> GameObject* {
-      auto slash = p.find('/');
-      std::string_view first = p.substr(0, slash);
-      for (GameObject* r : built) {
-        if (r->name != first) continue;
-        if (slash == std::string_view::npos) return r;
-        if (Transform* t = r->transform().Find(p.substr(slash + 1))) return &t->gameObject();
-      }
-      return nullptr;
-    });
-  } catch (...) {
-    for (GameObject* g : built) DestroyImmediate(g);
-    throw;
-  }
-  for (GameObject* g : built) {
-    AddRoot(g);
-    SettleActiveTree(*g);
-  }
-  for (GameObject* g : built) BringToLife(*g);
-  return built;
 }
 
 }  // namespace engine
