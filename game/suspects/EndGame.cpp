@@ -13,8 +13,6 @@
 
 ENGINE_COMPONENT(SuspectCheck);
 ENGINE_COMPONENT(EndGame);
-ENGINE_COMPONENT(ArrestTrigger);
-ENGINE_COMPONENT(ReleaseTrigger);
 
 void SuspectCheck::Setup(std::shared_ptr<CharacterDescription::Definition> s) {
   definition = std::move(s);
@@ -125,12 +123,4 @@ void SuspectCheck::Validate(engine::Validation& v) const {
   else if (spawnerAll->delayBetweenSpawns > 0)
     v.Problem("SuspectCheck.spawnerAll spawns with a delay; the place's suspect must exist when it fires");
   if (!spawnerSuspect) v.Problem("SuspectCheck.spawnerSuspect is not set");
-}
-
-void ArrestTrigger::Validate(engine::Validation& v) const {
-  if (!GetComponentInParent<SuspectCheck>(true)) v.Problem("an arrest zone without a SuspectCheck on it or above it");
-}
-
-void ReleaseTrigger::Validate(engine::Validation& v) const {
-  if (!GetComponentInParent<SuspectCheck>(true)) v.Problem("a release zone without a SuspectCheck on it or above it");
 }

@@ -60,12 +60,3 @@ class EndGame : public engine::Component {
   }
 };
 
-// Markers of a place's zones; the player recognises them on contact.
-class ArrestTrigger : public engine::Component {
- public:
-  void Validate(engine::Validation& v) const;  // it needs a SuspectCheck on it or above it
-};
-class ReleaseTrigger : public engine::Component {
- public:
-  void Validate(engine::Validation& v) const;
-};
