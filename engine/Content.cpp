@@ -1,5 +1,6 @@
 // Content files: JSON parsing with clear errors, shared definition assets, per-world templates and
-// the objects built from JSON (a scene is loaded by World::LoadScene, in World.cpp). Object files look like:
+// the objects built from JSON (World::LoadScene, in World.cpp, builds a scene's). Object files
+// look like:
 //
 //   {"name": "Pickup", "active": true, "position": [0, 0, 5], "rotation": [0, 90, 0], "scale": [1, 1, 1],
 //    "components": [{"type": "GoodPickup", "fxOnTouch": {"ref": "Fx"}}],

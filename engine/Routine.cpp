@@ -69,6 +69,14 @@ static void ReportRoutineError(RoutineRunner& r) {
   p.error = nullptr;
 }
 
+void World::EndRoutine(RoutineRunner& r) {
+  ReportRoutineError(r);
+  r.done = true;
+  if (r.owner) --r.owner->routineCount_;
+  r.owner = nullptr;
+  r.root = Routine();
+}
+
 RoutineId World::StartRoutine(Component* owner, Routine routine) {
   if (!routine.valid()) return {};
   if (!owner || owner->destroyed_ || !owner->gameObject().isLive()) {
@@ -97,13 +105,7 @@ RoutineId World::StartRoutine(Component* owner, Routine routine) {
   raw->leaf.resume();
   raw->running = false;
   RoutineId id{raw->id};
-  if (raw->done || raw->stopRequested) {
-    ReportRoutineError(*raw);
-    raw->done = true;
-    if (raw->owner) --raw->owner->routineCount_;
-    raw->owner = nullptr;
-    raw->root = Routine();
-  }
+  if (raw->done || raw->stopRequested) EndRoutine(*raw);
   return id;
 }
 
@@ -114,10 +116,7 @@ void World::StopRoutines(Component* owner) {
       r->stopRequested = true;
       continue;
     }
-    r->done = true;
-    --owner->routineCount_;
-    r->owner = nullptr;
-    r->root = Routine();
+    EndRoutine(*r);
   }
 }
 
@@ -128,10 +127,7 @@ void World::StopRoutine(Component* owner, RoutineId id) {
       r->stopRequested = true;
       return;
     }
-    r->done = true;
-    --owner->routineCount_;
-    r->owner = nullptr;
-    r->root = Routine();
+    EndRoutine(*r);
   }
 }
 
@@ -158,11 +154,7 @@ void World::ResumeRoutines(int phase) {
     r->leaf.resume();
     r->running = false;
     if (r->done || r->stopRequested) {
-      ReportRoutineError(*r);
-      r->done = true;
-      if (r->owner) --r->owner->routineCount_;
-      r->owner = nullptr;
-      r->root = Routine();
+      EndRoutine(*r);
       anyDone = true;
     }
   }

@@ -334,11 +334,8 @@ void World::ActivationChanged(GameObject& root, bool nowActive) {
   BodyLinksChanged();
   // First settle the flags of the whole subtree, then run the callbacks over a snapshot, so that
   // callbacks that change the hierarchy cannot corrupt the walk.
-  std::vector<RefBase>& handles = TakeScratch();
-  struct Lease {
-    World* w;
-    ~Lease() { w->ReturnScratch(); }
-  } lease{this};
+  ScratchList scratch(*this);
+  std::vector<RefBase>& handles = scratch.list;
   SettleChanged(root, nowActive, handles);
   if (!root.inScene_) return;
   for (size_t i = 0; i < handles.size(); ++i) {
@@ -378,11 +375,8 @@ void CollectPreorder(GameObject& g, std::vector<RefBase>& out) {
 }  // namespace
 
 void World::BringToLife(GameObject& root) {
-  std::vector<RefBase>& order = TakeScratch();
-  struct Lease {
-    World* w;
-    ~Lease() { w->ReturnScratch(); }
-  } lease{this};
+  ScratchList scratch(*this);
+  std::vector<RefBase>& order = scratch.list;
   CollectPreorder(root, order);
   for (auto& h : order) static_cast<GameObject*>(h.GetObject())->inScene_ = true;
   for (size_t i = 0; i < order.size(); ++i) {
@@ -423,11 +417,8 @@ void World::DestroyImmediate(Object* o) {
 void World::DestroyNow(GameObject* go) {
   go->destroyed_ = true;
   // the object, then its children's subtrees from the last child to the first
-  std::vector<RefBase>& handles = TakeScratch();
-  struct Lease {
-    World* w;
-    ~Lease() { w->ReturnScratch(); }
-  } lease{this};
+  ScratchList scratch(*this);
+  std::vector<RefBase>& handles = scratch.list;
   struct Walk {
     static void Collect(GameObject& g, std::vector<RefBase>& out) {
       out.emplace_back(&g);

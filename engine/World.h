@@ -199,6 +199,8 @@ class World {
   RoutineId StartRoutine(Component* owner, Routine routine);
   void StopRoutines(Component* owner);
   void StopRoutine(Component* owner, RoutineId id);
+  // Ends a routine that is not running: its error told, its owner's count lowered, its frames freed.
+  static void EndRoutine(RoutineRunner& r);
 
   struct Slot {
     Object* obj = nullptr;
@@ -216,7 +218,16 @@ class World {
   void RunFixedStep();
   void ResumeRoutines(int phase);
   GameObject* CloneTree(const GameObject& src);
-  // Handle lists for walks that run callbacks, reused (and nested when callbacks walk again).
+  // Handle lists for walks that run callbacks, reused (and nested when callbacks walk again):
+  // taken for a scope and given back when it ends, however it ends.
+  struct ScratchList {
+    explicit ScratchList(World& w) : world(w), list(w.TakeScratch()) {}
+    ~ScratchList() { world.ReturnScratch(); }
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+    World& world;
+    std::vector<RefBase>& list;
+  };
   std::vector<RefBase>& TakeScratch();
   static void SettleChanged(GameObject& g, bool v, std::vector<RefBase>& changed);
   GameObject* NewGameObject();
