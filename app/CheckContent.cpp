@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -106,13 +107,25 @@ struct Checker final : engine::Validation {
         assets.emplace_back(f, a.get());
       });
     }
-    for (auto& [f, a] : assets)
-      if (auto validate = a->assetType ? a->assetType->validateAsset : nullptr) {
+    // models: every glTF file loads (its materials' pictures are its checks)
+    for (const char* ext : {".gltf", ".glb"})
+      for (auto& f : files->ListFiles("", ext)) {
+        ++fileCount;
+        Guard(f, [&] {
+          auto a = files->LoadAsset(f, nullptr);
+          held.push_back(a);
+          assets.emplace_back(f, a.get());
+        });
+      }
+    for (auto& [f, a] : assets) {
+      const engine::TypeInfo* type = a->assetType ? a->assetType : engine::TypeRegistry::FindByType(typeid(*a));
+      if (auto validate = type ? type->validateAsset : nullptr) {
         file_ = f;
         place_.clear();
         inScene_ = false;
         Guard(f, [&] { validate(*a, *this); });
       }
+    }
     // templates: every file under templates/
     for (auto& f : files->ListFiles("templates", ".json"))
       if (engine::GameObject* root = Template(f)) CheckHierarchy(f, *root, false);

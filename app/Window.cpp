@@ -4,22 +4,36 @@
 
 #include <CLI/CLI.hpp>
 
+#include <sys/resource.h>
+
+#include <thread>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <iostream>
+#include <vector>
 
 #include "app/Commands.h"
 #include "app/SceneFile.h"
 #include "engine/Content.h"
 #include "engine/Files.h"
 #include "engine/Random.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/Type.h"
 #include "engine/World.h"
+#include "game/bot/Bot.h"
+#include "game/core/AppController.h"
+#include "game/core/CoreController.h"
 #include "toolkit/monetisation/AnalyticsLog.h"
 
 namespace cd {
 
 namespace {
+// when the program started, as near as a static of this program can tell
+const auto kProgramStart = std::chrono::steady_clock::now();
+
 // Finds a component by registered type name and runs one of its callable operations.
 bool CallOperation(engine::World& world, const std::string& type, const std::string& op) {
   const engine::TypeInfo* t = engine::TypeRegistry::FindByName(type);
@@ -33,6 +47,30 @@ bool CallOperation(engine::World& world, const std::string& type, const std::str
       }
   return false;
 }
+// Mean, median and slowest frames after the first 60 (start-up and first uploads left out).
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// Wall time per frame, and the processor time of every thread of the program (the software
+// renderer's included) per frame: on a shared machine the first depends on the others' load.
+void PrintFrameTimes(std::vector<double> ms, double cpuMsPerFrame, engine::SdlPlatform& sdl) {
+  if (ms.empty()) return;
+  double sum = 0;
+  for (double m : ms) sum += m;
+  std::vector<double> sorted = ms;
+  std::sort(sorted.begin(), sorted.end());
+  double mean = sum / static_cast<double>(ms.size());
+  auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())))]; };
+  const engine::RenderStats& st = sdl.renderStats();
+  std::printf("frames %zu  mean %.2f ms (%.1f fps)  median %.2f ms  95%% %.2f ms  worst %.2f ms  cpu %.2f ms/frame  "
+              "draws %d  instances %d  triangles %d  particles %d\n",
+              ms.size(), mean, 1000.0 / mean, pct(0.5), pct(0.95), sorted.back(), cpuMsPerFrame, st.drawCalls,
+              st.instances, st.triangles, st.particles);
+}
 }  // namespace
 
 int RunWindow(const WindowOptions& o) {
@@ -40,6 +78,21 @@ int RunWindow(const WindowOptions& o) {
     std::cerr << "error: no display to open a window on (DISPLAY is not set)\n";
     return 2;
   }
+  SceneFile scene =
+      FindSceneFile(o.scene, o.content.empty() ? engine::Content::DefaultRoot() : std::filesystem::path(o.content));
+  if (!scene.error.empty()) {
+    std::cerr << "error: " << scene.error << "\n";
+    return 1;
+  }
+  // the content is read while the window and its GL context come up, which takes a while
+  auto content = std::make_shared<engine::Content>(scene.root);
+  std::thread preload([content] { content->Preload(); });
+  struct Join {
+    std::thread& t;
+    ~Join() {
+      if (t.joinable()) t.join();
+    }
+  } joinPreload{preload};
   engine::SdlOptions so;
   so.width = o.width;
   so.height = o.height;
@@ -52,17 +105,13 @@ int RunWindow(const WindowOptions& o) {
     return 2;
   }
   engine::SdlPlatform* sdl = platform.get();
+  sdl->renderer().antiAliasing = o.antiAliasing;
+  sdl->renderer().showTextures = o.showTextures;
   auto analytics = std::make_shared<Nerak::Toolkit::Analytics::AnalyticsLog>(sdl->DataFolder());
   sdl->callSink = [analytics](const engine::PlatformCall& c) {
     if (Nerak::Toolkit::Analytics::AnalyticsLog::IsReport(c)) analytics->Append(c);
   };
-  SceneFile scene =
-      FindSceneFile(o.scene, o.content.empty() ? engine::Content::DefaultRoot() : std::filesystem::path(o.content));
-  if (!scene.error.empty()) {
-    std::cerr << "error: " << scene.error << "\n";
-    return 1;
-  }
-  auto content = std::make_shared<engine::Content>(scene.root);
+  preload.join();
   // the global generator (the culprit's place in the line-up, popup scatter) differs between two
   // plays, as a player expects; only the simulator replays it from a seed
   engine::World world(std::move(platform), content, engine::Random::FromClock().Next());
@@ -77,18 +126,96 @@ int RunWindow(const WindowOptions& o) {
   // every frame until the window closes, or the number asked for (a screenshot needs one)
   const int count = o.frames < 0 ? -1 : std::max(o.frames, shot ? 1 : 0);
   bool started = false;
+  std::vector<double> frameMs;
+  double cpuMeasured = 0;
+  // the bot's game: start control, play, a few seconds of the outcome, back to the menu
+  std::unique_ptr<bot::Bot> player;
+  AppController* app = nullptr;
+  CoreController* core = nullptr;
+  enum class Phase { Menu, Playing, Lineup, Ended } phase = Phase::Menu;
+  double phaseStart = 0;
+  int played = 0;
+  bool wonLast = false;
+  bool shotTaken = false;
+  if (o.autoplay || o.level > 0) {
+    engine::World::Scope scope(world);
+    app = world.FindFirst<AppController>();
+    core = app ? app->coreGame.get() : nullptr;
+    if (!core) {
+      std::cerr << "error: the scene has no application controller with a core game to play\n";
+      return 1;
+    }
+    world.Step();  // the menu, with the saved level warmed up behind it
+    for (int i = 0; i < o.level; ++i) app->DebugNextLevel();
+    if (o.autoplay) {
+      player = std::make_unique<bot::Bot>(world, sdl->finger());
+      core->onReachEndZone.AddListener([&] {
+        phase = Phase::Lineup;
+        phaseStart = world.time().unscaledTime;
+      });
+      core->onGameWon.AddListener([&] {
+        phase = Phase::Ended;
+        wonLast = true;
+        phaseStart = world.time().unscaledTime;
+      });
+      core->onGameOver.AddListener([&] {
+        phase = Phase::Ended;
+        wonLast = false;
+        phaseStart = world.time().unscaledTime;
+      });
+    }
+  }
   for (int frame = 0; !sdl->quitRequested && (count < 0 || frame < count); ++frame) {
-    if (shot && frame == count - 1) sdl->RequestScreenshot(o.screenshot);
+    if (shot && o.screenshotAt.empty() && frame == count - 1) sdl->RequestScreenshot(o.screenshot);
+    if (player) {
+      engine::World::Scope scope(world);
+      double now = world.time().unscaledTime;
+      if (phase == Phase::Menu && frame > 0) {
+        app->Go();
+        player->BeginLevel(*core, 0xB07 + played);
+        phase = Phase::Playing;
+      }
+      // the moment asked for, once
+      bool at = (o.screenshotAt == "lineup" && phase == Phase::Lineup) ||
+                (phase == Phase::Ended && ((o.screenshotAt == "won" && wonLast) || (o.screenshotAt == "lost" && !wonLast)));
+      if (at && !shotTaken && now - phaseStart >= o.screenshotDelay) {
+        sdl->RequestScreenshot(o.screenshot);
+        shotTaken = true;
+      }
+      if (phase == Phase::Ended && now - phaseStart > std::max(2.5, o.screenshotDelay + 0.5)) {
+        player->EndLevel();
+        if (wonLast) core->WinCurrencies();
+        app->Quit();
+        phase = Phase::Menu;
+        ++played;
+      }
+      if (phase != Phase::Menu) player->Tick();
+    }
+    auto t0 = std::chrono::steady_clock::now();
+    double cpu0 = CpuSeconds();
     world.Step();
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    // the first second (start-up, first uploads) is left out
+    bool measuring = frame >= 60 && (!o.measureLineup || phase == Phase::Lineup ||
+                                     (phase == Phase::Ended && world.time().unscaledTime - phaseStart < 2.0));
+    if (frame == 0 && o.reportStartup)
+      std::printf("first frame shown %.1f ms after start\n",
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count());
+    if (o.reportFps && measuring) {
+      frameMs.push_back(ms);
+      cpuMeasured += CpuSeconds() - cpu0;
+    }
     // the start control acts when the finger lifts, as a button does, so its touch never reaches
     // the player as a drag
-    if (!started && !world.input().touches.empty() && world.input().touches[0].phase == engine::TouchPhase::Ended) {
+    if (!player && !started && !world.input().touches.empty() && world.input().touches[0].phase == engine::TouchPhase::Ended) {
       engine::World::Scope scope(world);
       started = CallOperation(world, "AppController", "Go");
     }
+    if (!o.screenshotAt.empty() && sdl->screenshotWritten()) break;
   }
+  if (o.reportFps) PrintFrameTimes(frameMs, frameMs.empty() ? 0 : cpuMeasured * 1000.0 / static_cast<double>(frameMs.size()), *sdl);
   // closed before the last frame asked for: the picture is of the frame it closed on
-  if (shot && !sdl->screenshotWritten()) {
+  if (shot && o.screenshotAt.empty() && !sdl->screenshotWritten()) {
     sdl->RequestScreenshot(o.screenshot);
     world.Step();
   }
@@ -106,7 +233,7 @@ int RunWindow(const WindowOptions& o) {
 namespace {
 const bool registered = AddCommand([](CLI::App& app) {
   auto o = std::make_shared<WindowOptions>();
-  auto* cmd = app.add_subcommand("window", "Play the game in a window (mouse = finger, Escape = back, F1 = colliders)");
+  auto* cmd = app.add_subcommand("window", "Play the game in a window (mouse = finger, Escape = back, F1 = colliders, F2 = textures)");
   cmd->add_option("--content", o->content, "Content folder");
   cmd->add_option("--data-dir", o->dataDir, "Private data folder (save file, preferences)");
   cmd->add_option("--scene", o->scene, "Scene to load: in the content folder, or anywhere (its folder is then the content root)");
@@ -116,6 +243,17 @@ const bool registered = AddCommand([](CLI::App& app) {
   cmd->add_option("--screenshot", o->screenshot, "Write the last frame drawn to this PNG file (with any --frames)");
   cmd->add_option("--width", o->width, "Window width")->check(WholeNumber(64, 8192));
   cmd->add_option("--height", o->height, "Window height")->check(WholeNumber(64, 8192));
+  cmd->add_flag("!--no-aa", o->antiAliasing, "Draw without anti-aliasing");
+  cmd->add_flag("--show-textures", o->showTextures, "Show what cameras draw into textures, in a corner (F2)");
+  cmd->add_flag("--report-fps", o->reportFps, "Print frame times and processor time per frame (the first second left out)");
+  cmd->add_flag("--report-startup", o->reportStartup, "Print how long the first frame took to show");
+  cmd->add_flag("--autoplay", o->autoplay, "The bot plays, level after level");
+  cmd->add_option("--level", o->level, "Start this many levels further on")->check(WholeNumber(0, 100000));
+  cmd->add_flag("--measure-lineup", o->measureLineup, "Frame times of the line-up only (with --autoplay)");
+  cmd->add_option("--screenshot-delay", o->screenshotDelay, "Seconds after --screenshot-at's moment")
+      ->check(CLI::Range(0.0, 60.0));
+  cmd->add_option("--screenshot-at", o->screenshotAt, "Take the screenshot at the line-up, the win or the loss")
+      ->check(CLI::IsMember({"lineup", "won", "lost"}));
   cmd->callback([o] { SetResult(RunWindow(*o)); });
 });
 }  // namespace

@@ -12,6 +12,15 @@ struct WindowOptions {
   std::string screenshot;   // PNG of the last frame drawn (one is drawn for it even with 0 frames)
   int width = 540;
   int height = 960;
+  bool antiAliasing = true;
+  bool showTextures = false;  // the render textures in a corner (F2)
+  bool reportFps = false;
+  bool reportStartup = false;  // print how long the program took to show its first frame
+  bool autoplay = false;     // the bot plays level after level
+  int level = 0;             // levels skipped before the first one (the saved level index rises)
+  bool measureLineup = false;  // frame times only from the line-up's entry to two seconds after its outcome
+  std::string screenshotAt;  // "lineup", "won", "lost": the screenshot is taken at that moment instead
+  float screenshotDelay = 0.f;  // seconds after that moment
 };
 
 // Runs the game until the window closes; returns the process exit code.

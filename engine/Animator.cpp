@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
+#include "engine/Validation.h"
 #include "engine/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -303,6 +304,8 @@ void Animator::Enter(int index, float time) {
   stateTime_ = time;
   endReported_ = false;
   Rebind();
+  const AnimatorState* s = currentState();
+  blendTime_ = s && s->transition > 0.f && std::isfinite(s->transition) ? s->transition : 0.f;
 }
 
 void Animator::Rebind() {
@@ -336,6 +339,9 @@ void Animator::Rebind() {
       b->target.Set(target);
       b->group = place.group;
       if (place.group == 1) b->base = t->localEulerAngles();
+      // where a transition starts from (transform channels; the others take their clip's value)
+      b->from = place.group == 0 ? t->localPosition() : place.group == 1 ? t->localEulerAngles()
+                : place.group == 2 ? t->localScale() : Vector3(0.f);
     }
     b->channels[place.axis] = static_cast<int>(c);
   }
@@ -355,13 +361,29 @@ void Animator::Pose() {
   float t = stateTime_;
   if (clip.length > 0.f) t = clip.loop ? Repeat(t, clip.length) : std::min(t, clip.length);
   else t = 0.f;
+  // the share of the clip's pose during a transition (eased), 1 after it
+  float w = 1.f;
+  if (blendTime_ > 0.f && stateTime_ < blendTime_) {
+    float x = Clamp01(stateTime_ / blendTime_);
+    w = x * x * (3.f - 2.f * x);
+  }
   for (size_t i = 0; i < bindings_.size(); ++i) {
     Binding& b = bindings_[i];
     Object* target = b.target.GetObject();
     if (!target) continue;
     auto value = [&](int axis, float current) {
       int c = b.channels[axis];
-      return c < 0 ? current : clip.channels[static_cast<size_t>(c)].curve.Evaluate(t);
+      if (c < 0) return current;
+      float v = clip.channels[static_cast<size_t>(c)].curve.Evaluate(t);
+      if (w >= 1.f || b.group >= 3) return v;
+      float from = b.from[axis];
+      if (b.group == 1) {  // angles the short way round
+        float d = std::fmod(v - from, 360.f);
+        if (d > 180.f) d -= 360.f;
+        if (d < -180.f) d += 360.f;
+        return from + d * w;
+      }
+      return from + (v - from) * w;
     };
     if (b.group >= 4) {
       PoseInterface(b.group, target, value);
@@ -517,6 +539,16 @@ void Animator::Update() {
 void Animator::FixedUpdate() {
   if (updateMode != AnimatorUpdateMode::AnimatePhysics) return;
   Evaluate(world()->time().fixedDeltaTime);
+}
+
+// a renamed node would stop a pose silently
+void Animator::Validate(Validation& v) const {
+  for (const AnimatorState& st : states) {
+    if (!st.clip) continue;
+    for (const AnimationChannel& ch : st.clip->channels)
+      if (!ch.path.empty() && !transform().Find(ch.path))
+        v.Problem("animator state \"" + st.name + "\" animates \"" + ch.path + "\", which is not below the animator");
+  }
 }
 
 ENGINE_COMPONENT(Animator);

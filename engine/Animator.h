@@ -107,6 +107,8 @@ struct AnimatorState {
   float speed = 1.f;
   // While its clip has not reached its end, only a state entered through a trigger takes over.
   bool playToEnd = false;
+  // Seconds over which the pose glides from where the objects were into this state's clip.
+  float transition = 0.f;
   std::vector<AnimatorCondition> conditions;  // all must hold; none: always holds
   // The clip reached its end (a looping clip: each time round). Listeners must not add or remove
   // states of the animator that raises it.
@@ -117,6 +119,7 @@ struct AnimatorState {
     v("clip", clip);
     v("speed", speed);
     v("playToEnd", playToEnd);
+    v("transition", transition);
     v("conditions", conditions);
     v("onClipEnd", onClipEnd);
   }
@@ -186,6 +189,8 @@ class Animator : public Component {
   void Update() override;
   void FixedUpdate() override;
 
+  // Every path its clips animate names an object below it (engine/Validation.h).
+  void Validate(Validation& v) const;
   template <class V> void VisitFields(V& v) {
     v("parameters", parameters_);
     v("states", states);
@@ -213,6 +218,7 @@ class Animator : public Component {
     int group = 0;
     int channels[4] = {-1, -1, -1, -1};
     Vector3 base{0.f};  // Euler angles when the state began (axes without a channel keep them)
+    Vector3 from{0.f};  // the values when the state began, for its transition
   };
   void Sync() const;
   int Find(std::string_view name, AnimatorControllerParameterType type) const;
@@ -236,6 +242,7 @@ class Animator : public Component {
   std::vector<Binding> bindings_;
   int current_ = -1;
   float stateTime_ = 0.f;
+  float blendTime_ = 0.f;  // the current state's transition, 0 when there is none
   bool endReported_ = false;
   bool needsReset_ = true;
 };

@@ -11,7 +11,17 @@
 
 namespace engine {
 
+namespace {
+const EnumName<CameraBackground> kBackgrounds[] = {{CameraBackground::Color, "Color"}, {CameraBackground::Sky, "Sky"}};
+const EnumName<CameraEffect> kEffects[] = {{CameraEffect::None, "None"}, {CameraEffect::Sketch, "Sketch"}};
+}  // namespace
+
+ENGINE_NAMED_ENUM_DEFINE(CameraBackground, kBackgrounds, "background")
+ENGINE_NAMED_ENUM_DEFINE(CameraEffect, kEffects, "camera effect")
+
 float Camera::EffectiveAspect() const {
+  if (targetTexture && targetTexture->width > 0 && targetTexture->height > 0)
+    return static_cast<float>(targetTexture->width) / static_cast<float>(targetTexture->height);
   if (aspect > 0.f) return aspect;
   if (targetTexture) return targetTexture->aspect();
   const Input& in = world()->input();
@@ -61,7 +71,8 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
 }
 
 void Camera::OnEnable() {
-  if (isMain || !world()->mainCamera()) world()->SetMainCamera(this);
+  // a camera that draws into a texture never becomes the screen's camera by default
+  if (isMain || (!world()->mainCamera() && !targetTexture)) world()->SetMainCamera(this);
 }
 void Camera::OnDisable() {
   if (world()->mainCamera() == this) world()->SetMainCamera(nullptr);

@@ -15,6 +15,8 @@
 
 #include "engine/Files.h"
 #include "engine/JsonText.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Model.h"
 #include "engine/Names.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
@@ -92,6 +94,12 @@ std::vector<uint8_t> Content::LoadBytes(std::string_view relPath) {
 
 std::shared_ptr<const Asset> Content::LoadAsset(std::string_view relPath, const TypeInfo* expected) {
   std::string key(relPath);
+  if (auto hash = key.find('#'); hash != std::string::npos) return LoadModelPart(key.substr(0, hash), key.substr(hash + 1), expected);
+  if (IsModelPath(key)) {
+    const TypeInfo* modelType = TypeRegistry::FindByType(typeid(Model));
+    if (expected && expected != modelType) throw AuthoringError(key + ": is a Model, not a " + expected->name);
+    return LoadModelFile(key);
+  }
   std::string mark = key + '\n' + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -151,6 +159,56 @@ std::shared_ptr<const Asset> Content::LoadAsset(std::string_view relPath, const 
   std::lock_guard<std::mutex> lock(mutex_);
   auto [it, inserted] = assets_.emplace(key, std::shared_ptr<const Asset>(a));
   return it->second;
+}
+
+std::shared_ptr<const Model> Content::LoadModelFile(const std::string& file) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (auto it = assets_.find(file); it != assets_.end()) return std::static_pointer_cast<const Model>(it->second);
+  }
+  // parsed outside the lock: other worlds keep loading meanwhile, and the first one stored wins
+  std::shared_ptr<Model> m = LoadModel(*this, file);
+  m->assetType = TypeRegistry::FindByType(typeid(Model));
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto [it, inserted] = assets_.emplace(file, std::shared_ptr<const Asset>(m));
+  return std::static_pointer_cast<const Model>(it->second);
+}
+
+std::shared_ptr<const Asset> Content::LoadModelPart(const std::string& file, const std::string& part,
+                                                    const TypeInfo* expected) {
+  if (!IsModelPath(file)) throw AuthoringError(file + "#" + part + ": only models (.gltf, .glb) have parts named after \"#\"");
+  std::shared_ptr<const Model> m = LoadModelFile(file);
+  const TypeInfo* meshType = TypeRegistry::FindByType(typeid(Mesh));
+  const TypeInfo* materialType = TypeRegistry::FindByType(typeid(Material));
+  if (!expected || expected == meshType)
+    if (auto mesh = m->FindMesh(part)) return mesh;
+  if (!expected || expected == materialType)
+    if (auto mat = m->FindMaterial(part)) return mat;
+  std::string kind = expected == materialType ? "material" : (expected == meshType ? "mesh" : "mesh or material");
+  std::string known;
+  if (expected == materialType)
+    for (auto& mat : m->materials) known += (known.empty() ? "" : ", ") + mat->name;
+  else
+    for (auto& mesh : m->meshes) known += (known.empty() ? "" : ", ") + mesh->name;
+  throw AuthoringError(file + ": no " + kind + " named \"" + part + "\" (it has: " + known + ")");
+}
+
+void Content::Preload() {
+  for (const char* ext : {".gltf", ".glb"})
+    for (const std::string& f : ListFiles("", ext)) {
+      try {
+        LoadAsset(f, nullptr);
+      } catch (const std::exception&) {
+      }
+    }
+  for (const std::string& f : ListFiles("", ".json")) {
+    try {
+      auto j = LoadJson(f);
+      if (j->is_object() && j->contains("type") && f.rfind("templates/", 0) != 0 && f.rfind("scenes/", 0) != 0)
+        LoadAsset(f, nullptr);
+    } catch (const std::exception&) {
+    }
+  }
 }
 
 std::vector<std::string> Content::ListFiles(std::string_view relDir, std::string_view extension) const {
@@ -274,7 +332,8 @@ struct Builder {
     ReadFields(t->fields, c, cj, ctx, typeName, {"type", "enabled"});
   }
 
-  // {"Child/Path": {"ComponentType": {"field": value}}} on an instance: changes fields of its parts.
+  // {"Child/Path": {"ComponentType": {"field": value}, "active": false}} on an instance: changes
+  // fields of its parts, and switches parts off or on.
   void ApplyOverrides(GameObject& go, const Json& o) {
     ReadContext::Scope s(ctx, "overrides");
     if (!o.is_object()) ctx.Fail("\"overrides\" maps object paths to component fields");
@@ -285,6 +344,11 @@ struct Builder {
       if (!it->is_object()) ctx.Fail("expected component types mapped to fields");
       for (auto ct = it->begin(); ct != it->end(); ++ct) {
         ReadContext::Scope s3(ctx, ct.key());
+        if (ct.key() == "active") {  // a part of the instance switched off (or on)
+          if (!ct->is_boolean()) ctx.Fail("expected true or false");
+          t->gameObject().SetActive(ct->get<bool>());
+          continue;
+        }
         const TypeInfo* type = TypeRegistry::FindByName(ct.key());
         Component* target = nullptr;
         for (auto& c : t->gameObject().components())
@@ -345,12 +409,17 @@ GameObject* TemplateLibrary::Load(std::string_view relPath) {
     }
   } pop{*this};
   try {
+    World::Scope scope(world_);
+    if (IsModelPath(key)) {
+      GameObject* root = BuildModel(key);
+      roots_[key] = root;
+      return root;
+    }
     auto j = world_.content().LoadJson(key);
     ReadContext ctx;
     ctx.file = key;
     ctx.world = &world_;
     ctx.content = &world_.content();
-    World::Scope scope(world_);
     GameObject* root = world_.BuildInert(*j, ctx);
     try {
       ResolveRefs(ctx, [root](std::string_view path) -> GameObject* {
@@ -368,6 +437,31 @@ GameObject* TemplateLibrary::Load(std::string_view relPath) {
     if (!chainFault_) failed_.emplace(key, e);
     throw;
   }
+}
+
+GameObject* TemplateLibrary::BuildModel(const std::string& key) {
+  auto model = std::static_pointer_cast<const Model>(world_.content().LoadAsset(key, TypeRegistry::FindByType(typeid(Model))));
+  GameObject* root = world_.CreateDetached(std::filesystem::path(key).stem().string());
+  struct Walk {
+    World& world;
+    const Model& m;
+    void Node(int32_t index, Transform& parent) {
+      const Model::Node& n = m.nodes[static_cast<size_t>(index)];
+      GameObject* go = world.CreateDetached(n.name);
+      go->transform().SetParent(&parent, false);
+      go->transform().SetLocalPosition(n.position);
+      go->transform().SetLocalRotation(n.rotation);
+      go->transform().SetLocalScale(n.scale);
+      if (n.mesh >= 0) {
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->mesh = m.meshes[static_cast<size_t>(n.mesh)];
+        r->materials = m.meshMaterials[static_cast<size_t>(n.mesh)];
+      }
+      for (int32_t c : n.children) Node(c, go->transform());
+    }
+  } walk{world_, *model};
+  for (int32_t r : model->roots) walk.Node(r, root->transform());
+  return root;
 }
 
 std::string TemplateLibrary::PathOf(const GameObject* root) const {

@@ -19,6 +19,7 @@ struct TypeInfo;
 class Content;
 class World;
 class GameObject;
+class Model;
 
 // An authoring error: bad content or a misuse that the content's author must fix.
 class AuthoringError : public std::runtime_error {
@@ -68,10 +69,16 @@ class Content {
   std::shared_ptr<const Json> LoadJson(std::string_view relPath);
   std::vector<uint8_t> LoadBytes(std::string_view relPath);
 
-  // A definition asset of the expected type (or any asset type when null); cached by path.
+  // A definition asset of the expected type (or any asset type when null); cached by path. A model
+  // file (.gltf, .glb) is an asset of type Model; "file.gltf#Name" is its mesh or material Name.
   std::shared_ptr<const Asset> LoadAsset(std::string_view relPath, const TypeInfo* expected);
   template <class T>
   std::shared_ptr<const T> LoadAsset(std::string_view relPath);
+
+  // Reads ahead: parses every JSON and model file and builds every definition asset (the files
+  // that name their "type"), so that the loads that follow find them ready. Safe on another thread
+  // while a world is being set up; a file that fails is left for its real load to report.
+  void Preload();
 
   // Every file below a folder with the extension, sorted (for the content checker).
   std::vector<std::string> ListFiles(std::string_view relDir, std::string_view extension) const;
@@ -80,6 +87,8 @@ class Content {
   // The bytes of a content file (a regular file of bounded size); AuthoringError otherwise.
   std::string ReadContentFile(std::string_view relPath) const;
 
+  std::shared_ptr<const Model> LoadModelFile(const std::string& file);
+  std::shared_ptr<const Asset> LoadModelPart(const std::string& file, const std::string& part, const TypeInfo* expected);
   std::filesystem::path root_;
   std::mutex mutex_;
   std::unordered_map<std::string, std::shared_ptr<const Json>> json_;
@@ -99,6 +108,7 @@ class TemplateLibrary {
   void Clear();
 
  private:
+  GameObject* BuildModel(const std::string& path);
   World& world_;
   std::unordered_map<std::string, GameObject*> roots_;
   // templates that could not be built: asked again, they fail again at once with the same error

@@ -62,65 +62,12 @@ float HeadlessPlatform::BeginFrame(Input& input, int targetFrameRate) {
   editPending_.clear();
   input.touches.clear();
   Touch t;
-  t.fingerId = 0;
-  bool have = false;
-  switch (pending_) {
-    case Pending::Down:
-      fingerDown_ = true;
-      t.phase = TouchPhase::Began;
-      t.position = fingerPos_ = pendingPos_;
-      have = true;
-      break;
-    case Pending::Move:
-      if (fingerDown_) {
-        t.phase = pendingPos_ == fingerPos_ ? TouchPhase::Stationary : TouchPhase::Moved;
-        t.deltaPosition = pendingPos_ - fingerPos_;
-        t.position = fingerPos_ = pendingPos_;
-        have = true;
-      }
-      break;
-    case Pending::Up:
-      if (fingerDown_) {
-        fingerDown_ = false;
-        t.phase = TouchPhase::Ended;
-        t.position = fingerPos_;
-        have = true;
-      }
-      break;
-    case Pending::Cancel:
-      if (fingerDown_) {
-        fingerDown_ = false;
-        t.phase = TouchPhase::Canceled;
-        t.position = fingerPos_;
-        have = true;
-      }
-      break;
-    case Pending::None:
-      if (fingerDown_) {
-        t.phase = TouchPhase::Stationary;
-        t.position = fingerPos_;
-        have = true;
-      }
-      break;
-  }
-  pending_ = Pending::None;
-  if (have) input.touches.push_back(t);
+  if (finger_.NextTouch(t)) input.touches.push_back(t);
   for (auto& e : extra_) input.touches.push_back(e);
   extra_.clear();
   float dt = targetFrameRate > 0 ? 1.f / static_cast<float>(targetFrameRate) : options_.frameDuration;
   return dt;
 }
-
-void HeadlessPlatform::TouchDown(Vector2 pos) {
-  pending_ = Pending::Down;
-  pendingPos_ = pos;
-}
-void HeadlessPlatform::TouchMove(Vector2 pos) {
-  pending_ = Pending::Move;
-  pendingPos_ = pos;
-}
-void HeadlessPlatform::TouchUp() { pending_ = Pending::Up; }
-void HeadlessPlatform::TouchCancel() { pending_ = Pending::Cancel; }
 
 bool HeadlessPlatform::OpenURL(const std::string& url) {
   urls_.push_back(url);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/Platform.h"
+#include "engine/ScriptedFinger.h"
 
 namespace engine {
 
@@ -41,12 +42,13 @@ class HeadlessPlatform final : public Platform {
   // --- scripting ---
   // The finger: down at a position, moves, up. Each call describes the next frame's first touch;
   // a frame with nothing scripted keeps a held finger stationary.
-  void TouchDown(Vector2 pos);
-  void TouchMove(Vector2 pos);
-  void TouchUp();
-  void TouchCancel();
-  bool fingerDown() const { return fingerDown_; }
-  Vector2 fingerPosition() const { return fingerPos_; }
+  void TouchDown(Vector2 pos) { finger_.TouchDown(pos); }
+  void TouchMove(Vector2 pos) { finger_.TouchMove(pos); }
+  void TouchUp() { finger_.TouchUp(); }
+  void TouchCancel() { finger_.TouchCancel(); }
+  bool fingerDown() const { return finger_.fingerDown(); }
+  Vector2 fingerPosition() const { return finger_.fingerPosition(); }
+  ScriptedFinger& finger() { return finger_; }
   // Extra touches for the next frame only (second fingers and the like).
   void QueueExtraTouch(const Touch& t) { extra_.push_back(t); }
   void PressBackKey() { backPending_ = true; }
@@ -74,12 +76,7 @@ class HeadlessPlatform final : public Platform {
   std::unique_ptr<Preferences> prefs_;
   std::vector<PlatformCall> calls_;
   std::vector<std::string> urls_;
-  // finger state
-  enum class Pending { None, Down, Move, Up, Cancel };
-  Pending pending_ = Pending::None;
-  Vector2 pendingPos_{0.f};
-  bool fingerDown_ = false;
-  Vector2 fingerPos_{0.f};
+  ScriptedFinger finger_;
   std::vector<Touch> extra_;
   bool backPending_ = false;
   std::vector<char> keysPending_;

@@ -12,6 +12,14 @@
 namespace engine {
 
 namespace {
+const EnumName<ParticleShape> kShapes[] = {{ParticleShape::Soft, "Soft"}, {ParticleShape::Star, "Star"}, {ParticleShape::Square, "Square"}, {ParticleShape::Coin, "Coin"}, {ParticleShape::Spark, "Spark"}, {ParticleShape::Ring, "Ring"}};
+const EnumName<ParticleBlend> kBlends[] = {{ParticleBlend::Alpha, "Alpha"}, {ParticleBlend::Additive, "Additive"}};
+}  // namespace
+
+ENGINE_NAMED_ENUM_DEFINE(ParticleShape, kShapes, "particle shape")
+ENGINE_NAMED_ENUM_DEFINE(ParticleBlend, kBlends, "particle blend")
+
+namespace {
 constexpr int kCapacityLimit = 100000;
 constexpr float kGravity = 9.81f;
 float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
@@ -73,8 +81,20 @@ void ParticleSystem::Emit(int n) {
     p.velocity = dir * speed;
     p.age = 0.f;
     p.lifetime = life;
-    p.color = startColor;
-    p.size = startSize;
+    // the variations draw only when asked for, so plain systems replay as they always did
+    if (speedVariation > 0.f) p.velocity *= 1.f - Clamp01(speedVariation) * NextFloat();
+    p.sizeScale = sizeVariation > 0.f ? 1.f - Clamp01(sizeVariation) * NextFloat() : 1.f;
+    p.tint = palette.empty() ? Color(1.f)
+                             : palette[std::min(palette.size() - 1, static_cast<size_t>(NextFloat() * static_cast<float>(palette.size())))];
+    if (spinSpeed != 0.f) {
+      p.rotation = NextFloat() * 360.f;
+      p.spin = (NextFloat() * 2.f - 1.f) * Finite(spinSpeed, 0.f);
+    } else {
+      p.rotation = 0.f;
+      p.spin = 0.f;
+    }
+    p.color = p.tint * startColor;
+    p.size = startSize * p.sizeScale;
   }
 }
 
@@ -91,9 +111,10 @@ void ParticleSystem::Simulate(float dt) {
     }
     p.velocity += g * dt;
     p.position += p.velocity * dt;
+    p.rotation += p.spin * dt;
     float k = p.lifetime > 0.f ? p.age / p.lifetime : 1.f;
-    p.color = startColor + (endColor - startColor) * k;
-    p.size = startSize + (endSize - startSize) * k;
+    p.color = p.tint * (startColor + (endColor - startColor) * k);
+    p.size = (startSize + (endSize - startSize) * k) * p.sizeScale;
     ++i;
   }
   if (!playing_) return;

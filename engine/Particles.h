@@ -1,7 +1,7 @@
 // Particle systems: simple particles emitted in a cone along the object's forward axis (a burst
-// at the start of each cycle plus a steady rate), moved by their speed and gravity and coloured
-// and sized over their life, simulated in the fixed step. Particles live in world space in an
-// array sized once when the system is created.
+// at the start of each cycle plus a steady rate), moved by their speed and gravity and coloured,
+// sized and spun over their life, simulated in the fixed step. Particles live in world space in an
+// array sized once when the system is created. The renderer draws them as camera-facing shapes.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -16,10 +16,20 @@ struct Particle {
   Vector3 position{0.f};
   Vector3 velocity{0.f};
   Color color{1.f};
+  Color tint{1.f};       // its colour of the palette (white without one)
   float size = 1.f;
+  float sizeScale = 1.f;  // its own share of the size, for variety
+  float rotation = 0.f;   // degrees, in the screen's plane
+  float spin = 0.f;       // degrees per second
   float age = 0.f;
   float lifetime = 1.f;
 };
+
+// The picture of one particle: "Soft" (a round glow), "Star", "Square" (confetti), "Coin", "Spark"
+// (a short streak), "Ring".
+enum class ParticleShape : int32_t { Soft = 0, Star = 1, Square = 2, Coin = 3, Spark = 4, Ring = 5 };
+// "Alpha" blends over what is behind; "Additive" adds light (glows, sparks).
+enum class ParticleBlend : int32_t { Alpha = 0, Additive = 1 };
 
 class ParticleSystem : public Component {
  public:
@@ -38,6 +48,12 @@ class ParticleSystem : public Component {
   Color endColor{1.f, 1.f, 1.f, 1.f};
   int maxParticles = 1000;      // capacity, fixed when the system is created
   uint32_t randomSeed = 0;      // 0: derived from the object, so each system differs but replays alike
+  float speedVariation = 0.f;   // 0..1: each particle's speed is up to this share slower
+  float sizeVariation = 0.f;    // 0..1: each particle's size is up to this share smaller
+  float spinSpeed = 0.f;        // degrees per second, either way round, at random up to this
+  std::vector<Color> palette;   // each particle takes one of these (times its colour over life)
+  ParticleShape shape = ParticleShape::Soft;
+  ParticleBlend blend = ParticleBlend::Alpha;
 
   void Play();   // starts a cycle; nothing when already playing
   void Stop();   // stops emitting; the particles alive finish their lives
@@ -73,6 +89,12 @@ class ParticleSystem : public Component {
     v("endColor", endColor);
     v("maxParticles", maxParticles);
     v("randomSeed", randomSeed);
+    v("speedVariation", speedVariation);
+    v("sizeVariation", sizeVariation);
+    v("spinSpeed", spinSpeed);
+    v("palette", palette);
+    v("shape", shape);
+    v("blend", blend);
   }
   template <class C> static void VisitCalls(C& c) {
     c("Play", &ParticleSystem::Play);
@@ -92,4 +114,10 @@ class ParticleSystem : public Component {
   uint32_t rng_ = 1;
 };
 
+}  // namespace engine
+
+#include "engine/FieldTraitsFwd.h"
+namespace engine {
+ENGINE_NAMED_ENUM_TRAITS(ParticleShape)
+ENGINE_NAMED_ENUM_TRAITS(ParticleBlend)
 }  // namespace engine

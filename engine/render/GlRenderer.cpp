@@ -1,205 +1,184 @@
-// Primitive meshes, one lit shader, and the draw walk over the scene.
+// The order of one frame's drawing and the full-screen passes (anti-aliasing, the sketch).
 #include "engine/render/GlRenderer.h"
 
 #include "engine/render/Gl.h"
-#include "engine/render/GlRenderTargets.h"
-#include "engine/render/GlShader.h"
-#include "engine/render/UiRenderer.h"
 
-#include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
+#include <vector>
 
 #include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Physics.h"
 #include "engine/RenderTexture.h"
-#include "engine/Serialize.h"
+#include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/render/GlShader.h"
+#include "engine/render/SceneShaders.h"
+#include "engine/render/UiRenderer.h"
 
 namespace engine {
 
 namespace {
 
-const char* kVertex = R"(layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uMvp;
-uniform mat3 uNormal;
-out vec3 vNormal;
-void main() {
-  vNormal = normalize(uNormal * aNormal);
-  gl_Position = uMvp * vec4(aPos, 1.0);
-})";
-
-const char* kFragment = R"(in vec3 vNormal;
-uniform vec4 uColor;
-uniform vec3 uLight;
-out vec4 fragColor;
-void main() {
-  float d = max(dot(normalize(vNormal), -uLight), 0.0);
-  fragColor = vec4(uColor.rgb * (0.35 + 0.65 * d), uColor.a);
-})";
-
-void Push(std::vector<float>& v, Vector3 p, Vector3 n) {
-  v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-}
-
-std::vector<float> CubeMesh() {
-  std::vector<float> v;
-  const Vector3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  for (auto& f : n) {
-    Vector3 a = std::abs(f.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
-    Vector3 u = glm::cross(f, a) * 0.5f, w = glm::cross(f, u / 0.5f) * 0.5f, c = f * 0.5f;
-    Vector3 q[4] = {c - u - w, c + u - w, c + u + w, c - u + w};
-    for (int i : {0, 1, 2, 0, 2, 3}) Push(v, q[i], f);
-  }
-  return v;
-}
-
-std::vector<float> SphereMesh(int rings = 12, int sectors = 18) {
-  std::vector<float> v;
-  auto P = [&](int r, int s) {
-    float th = static_cast<float>(M_PI) * static_cast<float>(r) / static_cast<float>(rings);
-    float ph = 2.f * static_cast<float>(M_PI) * static_cast<float>(s) / static_cast<float>(sectors);
-    return Vector3(std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph));
-  };
-  for (int r = 0; r < rings; ++r)
-    for (int s = 0; s < sectors; ++s) {
-      Vector3 a = P(r, s), b = P(r + 1, s), c = P(r + 1, s + 1), d = P(r, s + 1);
-      for (Vector3 p : {a, b, c, a, c, d}) Push(v, p * 0.5f, p);
-    }
-  return v;
-}
-
-std::vector<float> QuadMesh() {
-  std::vector<float> v;
-  Vector3 q[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
-  for (int i : {0, 1, 2, 0, 2, 3}) Push(v, q[i], Vector3(0, 0, -1));
-  return v;
-}
-
-std::vector<float> CylinderMesh(int sectors = 18) {
-  std::vector<float> v;
-  for (int s = 0; s < sectors; ++s) {
-    float a0 = 2.f * static_cast<float>(M_PI) * static_cast<float>(s) / static_cast<float>(sectors);
-    float a1 = 2.f * static_cast<float>(M_PI) * static_cast<float>(s + 1) / static_cast<float>(sectors);
-    Vector3 n0(std::cos(a0), 0, std::sin(a0)), n1(std::cos(a1), 0, std::sin(a1));
-    Vector3 b0 = n0 * 0.5f + Vector3(0, -0.5f, 0), b1 = n1 * 0.5f + Vector3(0, -0.5f, 0);
-    Vector3 t0 = b0 + Vector3(0, 1, 0), t1 = b1 + Vector3(0, 1, 0);
-    Push(v, b0, n0); Push(v, b1, n1); Push(v, t1, n1);
-    Push(v, b0, n0); Push(v, t1, n1); Push(v, t0, n0);
-    Push(v, Vector3(0, 0.5f, 0), Vector3(0, 1, 0)); Push(v, t1, Vector3(0, 1, 0)); Push(v, t0, Vector3(0, 1, 0));
-    Push(v, Vector3(0, -0.5f, 0), Vector3(0, -1, 0)); Push(v, b0, Vector3(0, -1, 0)); Push(v, b1, Vector3(0, -1, 0));
-  }
-  return v;
+// The subtrees that cameras other than `cam` keep for themselves.
+std::vector<const Transform*> OthersRoots(const std::vector<Camera*>& cams, const Camera* cam) {
+  std::vector<const Transform*> out;
+  for (Camera* c : cams)
+    if (c != cam && c->enabled() && c->renderRoot) out.push_back(c->renderRoot.get());
+  return out;
 }
 
 }  // namespace
 
 GlRenderer::GlRenderer() {
-  program_ = gl::BuildProgram("lit", kVertex, kFragment);
-  uMvp_ = glGetUniformLocation(program_, "uMvp");
-  uNormal_ = glGetUniformLocation(program_, "uNormal");
-  uColor_ = glGetUniformLocation(program_, "uColor");
-  uLight_ = glGetUniformLocation(program_, "uLight");
-  meshes_[0] = Upload(CubeMesh());
-  meshes_[1] = Upload(SphereMesh());
-  meshes_[2] = meshes_[1];
-  meshes_[3] = Upload(QuadMesh());
-  meshes_[4] = Upload(CylinderMesh());
-  targets_ = std::make_unique<GlRenderTargets>();
-  ui_ = std::make_unique<UiRenderer>(*targets_);
+  res_ = std::make_unique<GlResources>();
+  scene_ = std::make_unique<SceneRenderer>(*res_);
+  ui_ = std::make_unique<UiRenderer>(*res_);
+  fxaaProgram_ = gl::BuildProgram("fxaa", shaders::kFullscreenVertex, shaders::kFxaaFragment);
+  sketchProgram_ = gl::BuildProgram("sketch", shaders::kFullscreenVertex, shaders::kSketchFragment);
+  // the paper's grain and the pencil's wobble: fixed random values, the same on every run
+  std::vector<unsigned char> noise(64 * 64 * 4);
+  uint32_t x = 0x9E3779B9u;
+  for (auto& v : noise) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    v = static_cast<unsigned char>(x >> 24);
+  }
+  glGenTextures(1, &noiseTexture_);
+  glBindTexture(GL_TEXTURE_2D, noiseTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, noise.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
 GlRenderer::~GlRenderer() {
   ui_.reset();
-  targets_.reset();
-  for (int i : {0, 1, 3, 4}) {
-    glDeleteBuffers(1, &meshes_[i].vbo);
-    glDeleteVertexArrays(1, &meshes_[i].vao);
-  }
-  glDeleteProgram(program_);
+  GlResources::Release(frame_);
+  GlResources::Release(sketchScratch_);
+  glDeleteProgram(fxaaProgram_);
+  glDeleteProgram(sketchProgram_);
+  glDeleteTextures(1, &noiseTexture_);
 }
 
-GlRenderer::Mesh GlRenderer::Upload(const std::vector<float>& data) {
-  Mesh m;
-  glGenVertexArrays(1, &m.vao);
-  glGenBuffers(1, &m.vbo);
-  glBindVertexArray(m.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(1);
-  m.count = static_cast<int>(data.size() / 6);
-  return m;
+void GlRenderer::RenderToTexture(World& world, Camera& cam) {
+  if (!cam.targetTexture) return;
+  const RenderTexture& tex = *cam.targetTexture;
+  std::vector<Camera*> cams = world.FindAll<Camera>();
+  std::vector<const Transform*> excluded = OthersRoots(cams, &cam);
+  GpuTarget& out = res_->TargetFor(tex, false);
+  if (cam.effect != CameraEffect::Sketch) {
+    glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
+    scene_->DrawCamera(world, cam, out.width, out.height, excluded, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  // the view with its normals and depths, then the pencil on paper into the texture
+  GlResources::Resize(sketchScratch_, out.width, out.height, true);
+  glBindFramebuffer(GL_FRAMEBUFFER, sketchScratch_.fbo);
+  scene_->DrawCamera(world, cam, out.width, out.height, excluded, true);
+  glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
+  glViewport(0, 0, out.width, out.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(sketchProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sketchScratch_.color);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, sketchScratch_.info);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, noiseTexture_);
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(glGetUniformLocation(sketchProgram_, "uColor"), 0);
+  glUniform1i(glGetUniformLocation(sketchProgram_, "uInfo"), 1);
+  glUniform1i(glGetUniformLocation(sketchProgram_, "uNoise"), 2);
+  glUniform2f(glGetUniformLocation(sketchProgram_, "uTexel"), 1.f / static_cast<float>(out.width),
+              1.f / static_cast<float>(out.height));
+  // paper and graphite as picked (sRGB)
+  glUniform3f(glGetUniformLocation(sketchProgram_, "uPaper"), 0.99f, 0.975f, 0.94f);
+  glUniform3f(glGetUniformLocation(sketchProgram_, "uGraphite"), 0.24f, 0.25f, 0.31f);
+  glBindVertexArray(res_->EmptyVao());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glEnable(GL_DEPTH_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::RenderTargets(World& world) {
+  double now = world.time().unscaledTime;
+  for (Camera* c : world.FindAll<Camera>()) {
+    if (!c->enabled() || !c->targetTexture) continue;
+    auto it = lastDrawn_.find(c);
+    if (c->refreshRate > 0.f) {
+      // its first picture one interval after it appears, so that it never weighs on the very first frame
+      if (it == lastDrawn_.end()) {
+        lastDrawn_[c] = now;
+        continue;
+      }
+      if (now - it->second < 1.0 / c->refreshRate && now >= it->second) continue;
+    }
+    RenderToTexture(world, *c);
+    lastDrawn_[c] = now;
+  }
+}
+
+void GlRenderer::RenderMain(World& world, int width, int height) {
+  Camera* cam = world.mainCamera();
+  if (!cam || width <= 0 || height <= 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, std::max(width, 1), std::max(height, 1));
+    glClearColor(0.1f, 0.1f, 0.12f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  std::vector<const Transform*> excluded = OthersRoots(world.FindAll<Camera>(), cam);
+  if (!antiAliasing) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    scene_->DrawCamera(world, *cam, width, height, excluded, false);
+    mainStats_ = scene_->stats;
+    if (showColliders) scene_->DrawColliders(world, *cam);
+    return;
+  }
+  GlResources::Resize(frame_, width, height, false);
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+  scene_->DrawCamera(world, *cam, width, height, excluded, false);
+  mainStats_ = scene_->stats;
+  if (showColliders) scene_->DrawColliders(world, *cam);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(fxaaProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, frame_.color);
+  glUniform1i(glGetUniformLocation(fxaaProgram_, "uScene"), 0);
+  glUniform2f(glGetUniformLocation(fxaaProgram_, "uTexel"), 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
+  glBindVertexArray(res_->EmptyVao());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
 }
 
 void GlRenderer::Render(World& world, int width, int height) {
-  // cameras that draw into a texture first, so raw images show this frame's picture
-  Camera* main = world.mainCamera();
-  for (Camera* c : world.FindAll<Camera>())
-    if (c != main && c->targetTexture && c->enabled() && targets_->Begin(*c->targetTexture))
-      RenderView(world, c, c->targetTexture->width, c->targetTexture->height);
-  targets_->End(width, height);
-  RenderView(world, main, width, height);
+  RenderTargets(world);
+  RenderMain(world, width, height);
   ui_->Render(world, width, height);
-}
-
-void GlRenderer::RenderView(World& world, Camera* cam, int width, int height) {
-  Color bg = cam ? cam->backgroundColor : Color(0.1f, 0.1f, 0.12f, 1.f);
-  bool toTexture = cam && cam->targetTexture && cam != world.mainCamera();
-  glViewport(0, 0, width, height);
-  // a texture keeps its background's alpha, premultiplied as the interface draws it
-  if (toTexture)
-    glClearColor(bg.x * bg.w, bg.y * bg.w, bg.z * bg.w, bg.w);
-  else
-    glClearColor(bg.x, bg.y, bg.z, 1.f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!cam) return;
-  glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);  // mirrored sections flip the winding
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_);
-  Matrix4 vp = cam->ProjectionMatrix() * cam->ViewMatrix();
-  Vector3 light = glm::normalize(Vector3(0.3f, -1.f, 0.5f));
-  glUniform3fv(uLight_, 1, glm::value_ptr(light));
-  auto draw = [&](int mesh, const Matrix4& model, const Color& c) {
-    Matrix4 mvp = vp * model;
-    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(nm));
-    glUniform4fv(uColor_, 1, glm::value_ptr(c));
-    glBindVertexArray(meshes_[mesh].vao);
-    glDrawArrays(GL_TRIANGLES, 0, meshes_[mesh].count);
-  };
-  for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
-    if (!r->enabled()) continue;
-    Matrix4 m = r->transform().localToWorldMatrix() * glm::translate(Matrix4(1.f), r->offset) *
-                glm::scale(Matrix4(1.f), r->size);
-    int mesh = std::clamp(static_cast<int>(r->shape), 0, 4);
-    draw(mesh, m, r->color);
-  }
-  if (showColliders) {
-    glDepthMask(GL_FALSE);
-    for (Collider* c : world.FindAll<Collider>()) {
-      Matrix4 m = c->transform().localToWorldMatrix() * glm::translate(Matrix4(1.f), c->center);
-      Color col = c->isTrigger ? Color(1.f, 0.8f, 0.2f, 0.25f) : Color(0.3f, 0.6f, 1.f, 0.25f);
-      if (auto* b = dynamic_cast<BoxCollider*>(c)) draw(0, m * glm::scale(Matrix4(1.f), b->size), col);
-      else if (auto* s = dynamic_cast<SphereCollider*>(c)) draw(1, m * glm::scale(Matrix4(1.f), Vector3(s->radius * 2.f)), col);
-      else if (auto* k = dynamic_cast<CapsuleCollider*>(c)) {
-        Vector3 sz(k->radius * 2.f);
-        sz[std::clamp(k->direction, 0, 2)] = std::max(k->height, k->radius * 2.f);
-        draw(2, m * glm::scale(Matrix4(1.f), sz), col);
-      }
+  if (showTextures) {
+    // copied into the top left corner at their own size
+    int x = 12;
+    for (Camera* c : world.FindAll<Camera>()) {
+      if (!c->enabled() || !c->targetTexture) continue;
+      GpuTarget& t = res_->TargetFor(*c->targetTexture, false);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, t.width, t.height, x, height - 12 - t.height / 2, x + t.width / 2, height - 12,
+                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      x += t.width / 2 + 12;
     }
-    glDepthMask(GL_TRUE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  glBindVertexArray(0);
 }
 
 }  // namespace engine

@@ -1,16 +1,20 @@
-// OpenGL 3.3 core renderer: draws every live MeshRenderer from the world's main camera with one
-// directional light; optionally the colliders too. Cameras with a target texture draw into it
-// first; the interface's canvases are drawn last, over the scene.
+// The renderer of the window (desktop GL 3.3 core, or GLES 3.0 / WebGL 2): cameras that draw into
+// a texture first, then the main camera's view into the screen (anti-aliased), then the colliders
+// when asked, then the interface's canvases over it all. The 3D drawing itself is SceneRenderer's,
+// the interface UiRenderer's.
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <unordered_map>
+
+#include "engine/render/GlResources.h"
+#include "engine/render/SceneRenderer.h"
 
 namespace engine {
 
 class World;
 class Camera;
-class GlRenderTargets;
+class RenderTexture;
 class UiRenderer;
 
 class GlRenderer {
@@ -19,20 +23,32 @@ class GlRenderer {
   ~GlRenderer();
   void Render(World& world, int width, int height);
   bool showColliders = false;
+  bool antiAliasing = true;  // edge smoothing of the main picture (one full-screen pass)
+  // Developer view: the render textures drawn this frame, in a corner of the screen.
+  bool showTextures = false;
+
+  // The picture a render texture holds (to show it in the interface); 0 before its camera drew.
+  uint32_t TextureOf(const RenderTexture& texture) const { return res_->ColorOf(texture); }
+  GlResources& resources() { return *res_; }
+  // What the main camera drew in the last frame.
+  const RenderStats& stats() const { return mainStats_; }
+
+  // Draws one camera into the render texture it names (with its effect); used by Render and by
+  // tools that render pictures offscreen.
+  void RenderToTexture(World& world, Camera& cam);
 
  private:
-  struct Mesh {
-    uint32_t vao = 0, vbo = 0;
-    int count = 0;
-  };
-  Mesh Upload(const std::vector<float>& interleaved);
-  // One camera's view of the scene into the bound framebuffer (the window or a render texture).
-  void RenderView(World& world, Camera* cam, int width, int height);
-  std::unique_ptr<GlRenderTargets> targets_;
+  void RenderTargets(World& world);
+  void RenderMain(World& world, int width, int height);
+
+  std::unique_ptr<GlResources> res_;
+  std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
-  uint32_t program_ = 0;
-  int uMvp_ = -1, uNormal_ = -1, uColor_ = -1, uLight_ = -1;
-  Mesh meshes_[5];
+  GpuTarget frame_;          // the main picture before anti-aliasing
+  GpuTarget sketchScratch_;  // a sketch camera's picture before the pencil pass
+  uint32_t fxaaProgram_ = 0, sketchProgram_ = 0, noiseTexture_ = 0;
+  std::unordered_map<const Camera*, double> lastDrawn_;  // real time of each texture camera's last picture
+  RenderStats mainStats_;
 };
 
 }  // namespace engine

@@ -17,8 +17,9 @@ std::string_view ShaderPreamble() {
 }
 
 namespace {
-GLuint Compile(std::string_view name, GLenum kind, std::string_view body) {
+GLuint Compile(std::string_view name, GLenum kind, std::string_view body, std::string_view defines) {
   std::string src(ShaderPreamble());
+  src += defines;
   src += body;
   const char* text = src.c_str();
   GLuint s = glCreateShader(kind);
@@ -38,9 +39,10 @@ GLuint Compile(std::string_view name, GLenum kind, std::string_view body) {
 }
 }  // namespace
 
-uint32_t BuildProgram(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody) {
-  GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexBody);
-  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentBody);
+uint32_t BuildProgram(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+                      std::string_view defines) {
+  GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexBody, defines);
+  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentBody, defines);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);

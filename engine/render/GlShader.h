@@ -7,7 +7,9 @@
 namespace engine::gl {
 
 // Compiles and links a vertex and a fragment body; 0 (with an error log naming `name`) on failure.
-uint32_t BuildProgram(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody);
+// `defines` (lines such as "#define TEXTURED\n") go after the preamble of both stages.
+uint32_t BuildProgram(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+                      std::string_view defines = {});
 // The version and precision lines this build's shaders start with.
 std::string_view ShaderPreamble();
 

@@ -5,7 +5,7 @@
 #include "engine/render/UiRenderer.h"
 
 #include "engine/render/Gl.h"
-#include "engine/render/GlRenderTargets.h"
+#include "engine/render/GlResources.h"
 #include "engine/render/GlShader.h"
 
 #include <cstddef>
@@ -74,7 +74,7 @@ void main() {
 }  // namespace
 
 struct UiRenderer::State {
-  const GlRenderTargets* targets = nullptr;
+  const GlResources* targets = nullptr;
   GLuint program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
   GLint uScreen = -1, uTex = -1;
   size_t vboBytes = 0, iboBytes = 0;
@@ -88,7 +88,7 @@ struct UiRenderer::State {
   GLuint Bind(const UiTexture* t);
 };
 
-UiRenderer::UiRenderer(const GlRenderTargets& targets) : state_(std::make_unique<State>()) {
+UiRenderer::UiRenderer(const GlResources& targets) : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.targets = &targets;
   s.program = gl::BuildProgram("interface", kUiVertex, kUiFragment);
@@ -131,7 +131,7 @@ UiRenderer::~UiRenderer() {
 GLuint UiRenderer::State::Bind(const UiTexture* t) {
   if (!t) return white;
   if (t->kind == UiTexture::Kind::RenderTarget) {
-    GLuint id = t->renderTarget ? targets->ColorTexture(*t->renderTarget) : 0;
+    GLuint id = t->renderTarget ? targets->ColorOf(*t->renderTarget) : 0;
     return id ? id : white;
   }
   t->Prepare();  // glyphs drawn for the first time are baked now

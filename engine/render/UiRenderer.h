@@ -7,11 +7,11 @@
 namespace engine {
 
 class World;
-class GlRenderTargets;
+class GlResources;
 
 class UiRenderer {
  public:
-  explicit UiRenderer(const GlRenderTargets& targets);  // needs a current GL context
+  explicit UiRenderer(const GlResources& targets);  // needs a current GL context
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;

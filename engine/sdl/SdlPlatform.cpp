@@ -36,7 +36,8 @@ std::filesystem::path SdlPlatform::UserDataFolder() {
 }
 
 SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | (options_.audio ? SDL_INIT_AUDIO : 0)) != 0)
+  // the sound device opens after the first frame is shown: nothing is heard before it anyway
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
   // With no display to reach, SDL goes on with a driver that shows nothing: that game would play
   // unseen, so it stops here unless that driver was asked for.
@@ -58,7 +59,8 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                             options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                                  (options_.hidden ? SDL_WINDOW_HIDDEN : 0));
   if (!window_) {
     std::string e = SDL_GetError();
     SDL_Quit();
@@ -82,18 +84,6 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
   std::error_code ec;
   std::filesystem::create_directories(dataFolder_, ec);
   prefs_ = std::make_unique<Preferences>(dataFolder_ / "preferences.json");
-  if (options_.audio) {
-    SDL_AudioSpec want{}, have{};
-    want.freq = AudioSystem::kSampleRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = AudioSystem::kChannels;
-    want.samples = 1024;
-    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (audioDevice_)
-      SDL_PauseAudioDevice(audioDevice_, 0);
-    else
-      log::Warning("No audio device: the game runs silent ({0})", SDL_GetError());
-  }
   lastCounter_ = SDL_GetPerformanceCounter();
 }
 
@@ -162,6 +152,7 @@ float SdlPlatform::BeginFrame(Input& input, int targetFrameRate) {
       case SDL_KEYUP:
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) backPending_ = true;
         if (e.key.keysym.sym == SDLK_F1) renderer_->showColliders = !renderer_->showColliders;
+        if (e.key.keysym.sym == SDLK_F2) renderer_->showTextures = !renderer_->showTextures;
         break;
       case SDL_WINDOWEVENT:
         if (world_ && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world_->SetApplicationFocus(false);
@@ -179,7 +170,10 @@ float SdlPlatform::BeginFrame(Input& input, int targetFrameRate) {
   editKeys_.clear();
   input.backKeyReleased = backPending_;
   backPending_ = false;
-  if (began_ || mouseDown_ || ended_) {
+  if (scripted_) {
+    Touch t;
+    if (finger_.NextTouch(t)) input.touches.push_back(t);
+  } else if (began_ || mouseDown_ || ended_) {
     Touch t;
     t.fingerId = 0;
     t.position = mousePos_;
@@ -207,6 +201,25 @@ float SdlPlatform::BeginFrame(Input& input, int targetFrameRate) {
   }
   lastCounter_ = now;
   return static_cast<float>(std::clamp(dt, 0.0, 0.25));
+}
+
+void SdlPlatform::OpenAudio() {
+  audioTried_ = true;
+  if (!options_.audio) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log::Warning("No audio device: the game runs silent ({0})", SDL_GetError());
+    return;
+  }
+  SDL_AudioSpec want{}, have{};
+  want.freq = AudioSystem::kSampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = AudioSystem::kChannels;
+  want.samples = 1024;
+  audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (audioDevice_)
+    SDL_PauseAudioDevice(audioDevice_, 0);
+  else
+    log::Warning("No audio device: the game runs silent ({0})", SDL_GetError());
 }
 
 bool SdlPlatform::OpenURL(const std::string& url) {
@@ -256,6 +269,8 @@ void SdlPlatform::Attach(World& world) {
       screenshot_.clear();
     }
     SDL_GL_SwapWindow(window_);
+    // after the first frame is on screen
+    if (!audioTried_ && framesShown_++ > 0) OpenAudio();
     if (audioDevice_) {
       // the world mixed this frame's audio just before drawing; keep at most ~0.15 s queued
       auto block = w.audio().LastBlock();
@@ -266,6 +281,8 @@ void SdlPlatform::Attach(World& world) {
     }
   };
 }
+
+const RenderStats& SdlPlatform::renderStats() const { return renderer_->stats(); }
 
 bool SdlPlatform::WriteScreenshot(const std::filesystem::path& file) {
   int w = 0, h = 0;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/Platform.h"
+#include "engine/ScriptedFinger.h"
 
 struct SDL_Window;
 
@@ -14,6 +15,7 @@ namespace engine {
 
 class World;
 class GlRenderer;
+struct RenderStats;
 
 struct SdlOptions {
   int width = 540;   // window size in pixels (a phone's portrait shape)
@@ -22,6 +24,7 @@ struct SdlOptions {
   std::filesystem::path dataFolder;  // empty: SDL's per-user preference folder
   bool audio = true;
   bool vsync = true;
+  bool hidden = false;  // an offscreen context for tools that only draw into textures
 };
 
 class SdlPlatform final : public Platform {
@@ -48,11 +51,20 @@ class SdlPlatform final : public Platform {
   // its local analytics log here).
   std::function<void(const PlatformCall&)> callSink;
 
+  // A finger a program plays with (scripted runs, the bot); once used, it replaces the mouse.
+  ScriptedFinger& finger() {
+    scripted_ = true;
+    return finger_;
+  }
+
   // Draws the world with the GL renderer and presents the frame; installed as world.renderer.
   void Attach(World& world);
   // Writes the next drawn frame to a PNG file (read back before it is presented).
   void RequestScreenshot(const std::filesystem::path& file) { screenshot_ = file; screenshotOk_ = false; }
   bool screenshotWritten() const { return screenshotOk_; }
+  // What the main camera drew last.
+  const RenderStats& renderStats() const;
+  GlRenderer& renderer() { return *renderer_; }
 
  private:
   SdlOptions options_;
@@ -68,6 +80,8 @@ class SdlPlatform final : public Platform {
   Vector2 mousePos_{0.f};
   Vector2 lastPos_{0.f};
   bool backPending_ = false;
+  ScriptedFinger finger_;
+  bool scripted_ = false;
   std::vector<char> keys_;
   std::string typed_;
   std::vector<EditKey> editKeys_;
@@ -76,6 +90,9 @@ class SdlPlatform final : public Platform {
   std::filesystem::path screenshot_;
   bool screenshotOk_ = false;
   bool WriteScreenshot(const std::filesystem::path& file);
+  void OpenAudio();
+  bool audioTried_ = false;
+  int framesShown_ = 0;
 };
 
 }  // namespace engine

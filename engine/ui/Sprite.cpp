@@ -6,11 +6,9 @@
 #include <cstring>
 #include <filesystem>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
-#include <stb/stb_image.h>
+#include "engine/Picture.h"
 
 #include "engine/Serialize.h"
 #include "engine/ui/ShelfPacker.h"
@@ -67,17 +65,17 @@ struct Picture {
 Picture ReadPicture(Content& content, const std::string& name, const std::string& file, Vector4 border) {
   if (!content.Exists(file)) throw AuthoringError("sprite \"" + name + "\": " + file + " does not exist");
   std::vector<uint8_t> bytes = content.LoadBytes(file);
-  int w = 0, h = 0, n = 0;
-  stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
-  if (!data) throw AuthoringError("sprite \"" + name + "\": " + file + " is not a PNG picture this game can read");
+  DecodedPicture decoded;
+  if (!DecodePicture(bytes, decoded))
+    throw AuthoringError("sprite \"" + name + "\": " + file + " is not a PNG picture this game can read");
+  int w = decoded.width, h = decoded.height;
   Picture p;
   p.name = name;
   p.file = file;
   p.border = border;
   p.width = w;
   p.height = h;
-  p.rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  stbi_image_free(data);
+  p.rgba = std::move(decoded.rgba);
   for (size_t i = 0; i < p.rgba.size(); i += 4) {
     unsigned a = p.rgba[i + 3];
     for (int c = 0; c < 3; ++c) p.rgba[i + static_cast<size_t>(c)] = static_cast<uint8_t>((p.rgba[i + static_cast<size_t>(c)] * a + 127) / 255);

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "engine/GameObject.h"
-#include "engine/HeadlessPlatform.h"
+#include "engine/ScriptedFinger.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "game/core/CoreController.h"
@@ -107,7 +107,7 @@ TrackFrame::Where TrackFrame::Locate(const Vector3& p, size_t& hint, float windo
 
 // ---------------------------------------------------------------- bot
 
-Bot::Bot(engine::World& world, engine::HeadlessPlatform& platform) : world_(world), platform_(platform) {}
+Bot::Bot(engine::World& world, engine::ScriptedFinger& finger) : world_(world), hand_(finger) {}
 
 void Bot::BeginLevel(CoreController& core, int32_t seed) {
   core_ = &core;
@@ -176,13 +176,13 @@ void Bot::BeginLevel(CoreController& core, int32_t seed) {
 
   auto& in = world_.input();
   finger_ = engine::Vector2(in.screenWidth * 0.5f, in.screenHeight * 0.4f);
-  platform_.TouchDown(finger_);
+  hand_.TouchDown(finger_);
   down_ = true;
 }
 
 void Bot::EndLevel() {
   if (trace) std::fprintf(stderr, "ended at %.2f along the track (of %.2f)\n", lastAlong_, track_.length());
-  if (down_) platform_.TouchUp();
+  if (down_) hand_.TouchUp();
   down_ = false;
   core_ = nullptr;
   player_ = nullptr;
@@ -312,7 +312,7 @@ void Bot::Steer(float targetAcross) {
   float px = engine::Clamp(diff / factor, -kMaxDragPerFrame, kMaxDragPerFrame);
   if (std::fabs(diff) < 0.02f) px = 0;
   finger_.x = engine::Clamp(finger_.x + px, 1.f, static_cast<float>(in.screenWidth) - 1.f);
-  platform_.TouchMove(finger_);
+  hand_.TouchMove(finger_);
 }
 
 void Bot::Tick() {

@@ -14,7 +14,7 @@
 
 namespace engine {
 class World;
-class HeadlessPlatform;
+class ScriptedFinger;
 class Transform;
 class GameObject;
 }  // namespace engine
@@ -52,7 +52,7 @@ class TrackFrame {
 
 class Bot {
  public:
-  Bot(engine::World& world, engine::HeadlessPlatform& platform);
+  Bot(engine::World& world, engine::ScriptedFinger& finger);
 
   // A new level has just started (after the start control): the bot puts its finger down.
   void BeginLevel(CoreController& core, int32_t seed);
@@ -84,7 +84,7 @@ class Bot {
   void Steer(float targetAcross);
 
   engine::World& world_;
-  engine::HeadlessPlatform& platform_;
+  engine::ScriptedFinger& hand_;  // the finger it plays with
   CoreController* core_ = nullptr;
   engine::Ref<Player> player_;
   engine::Random random_{0};

@@ -324,7 +324,7 @@ Simulation::Simulation(std::shared_ptr<engine::Content> content, const std::file
   // the last listener before the menu warms the next level up
   s_->resume = ReadResume(dataDir);
   s_->app->onGameExited.AddListener([st] { st->OnWarmup(); });
-  s_->bot = std::make_unique<Bot>(w, *s_->platform);
+  s_->bot = std::make_unique<Bot>(w, s_->platform->finger());
   s_->bot->trace = trace;
   // the first frame brings the menu up and warms up the saved level behind it
   w.Step();

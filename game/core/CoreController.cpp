@@ -390,6 +390,27 @@ void CoreController::GenerateSuspects() {
   const ::CoreDef& d = Def();
   const LevelDef& level = d.GetLevel(CurrentLevelIdx);
   innocentDefinitions.clear();
+  if (!level.forcedSuspects.empty()) {
+    // an authored line-up: nothing is drawn
+    std::vector<std::string> nonClues;
+    for (const ClueDef::DescriptionList& category : Clues().incompatiblesDescriptions)
+      if (!category.countAsClue) nonClues.insert(nonClues.end(), category.list.begin(), category.list.end());
+    for (size_t i = 0; i < level.forcedSuspects.size(); ++i) {
+      const AuthoredSuspect& a = level.forcedSuspects[i];
+      if (a.template_.empty())
+        throw engine::AuthoringError("a level's forcedSuspects[" + std::to_string(i) + "] names no template");
+      auto s = std::make_shared<Definition>();
+      s->activeDescription = a.traits;
+      for (const std::string& t : a.traits)
+        if (!Contains(nonClues, t)) s->clueList.push_back(t);
+      s->template_ = a.template_;
+      if (i == 0) guiltyDefinition = s;
+      else innocentDefinitions.push_back(s);
+    }
+    if (guiltyDefinition->clueList.empty())
+      throw engine::AuthoringError("a level's forced culprit shows no clue; give it at least one trait that counts as a clue");
+    return;
+  }
   guiltyDefinition = GetRandomSuspectDescription(d.clueCountForGuitly, nullptr);
   std::vector<std::string> forbidden = guiltyDefinition->activeDescription;
 

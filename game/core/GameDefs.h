@@ -47,6 +47,17 @@ struct DifficultyPoolElem : Nerak::Toolkit::RandomPoolElement<int32_t> {
   template <class V> void VisitFields(V& v) { RandomPoolElement<int32_t>::VisitFields(v); }
 };
 
+// A suspect written by hand instead of drawn (a line-up that teaches): traits in the order the
+// hints reveal them.
+struct AuthoredSuspect {
+  std::vector<std::string> traits;
+  engine::TemplateRef<CharacterDescription> template_;
+  template <class V> void VisitFields(V& v) {
+    v("traits", traits);
+    v("template", template_);
+  }
+};
+
 struct LevelDef {
   // Authoring limits: far above any level worth playing, low enough that a slip of the keyboard
   // cannot ask for more memory than a phone has.
@@ -60,6 +71,8 @@ struct LevelDef {
   std::vector<DifficultyPoolElem> randomDiffPool;
   std::vector<DifficultyPoolElem> randomDiffPoolAlt;  // odd positions, when not empty
   std::vector<engine::TemplateRef<Section>> forcedSections;
+  // When not empty, this line-up instead of generated suspects: the culprit first.
+  std::vector<AuthoredSuspect> forcedSuspects;
   template <class V> void VisitFields(V& v) {
     v("levelCount", levelCount);
     v("sectionCount", sectionCount, engine::Range{0, kMaxSectionCount});
@@ -68,6 +81,7 @@ struct LevelDef {
     v("randomDiffPool", randomDiffPool);
     v("randomDiffPoolAlt", randomDiffPoolAlt);
     v("forcedSections", forcedSections);
+    v("forcedSuspects", forcedSuspects);
   }
 };
 

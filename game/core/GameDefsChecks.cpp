@@ -59,6 +59,16 @@ void ProgressionDef::Validate(engine::Validation& v) const {
     const LevelDef& lv = levels[l];
     // the line-up holds the culprit and the innocents drawn while i < suspectsCount - 1
     int suspects = 1 + std::max(0, static_cast<int>(std::ceil(static_cast<double>(lv.suspectsCount) - 1.0)));
+    if (!lv.forcedSuspects.empty()) suspects = static_cast<int>(lv.forcedSuspects.size());
+    for (size_t i = 0; i < lv.forcedSuspects.size(); ++i) {
+      const AuthoredSuspect& a = lv.forcedSuspects[i];
+      std::string place = PoolPlace("forcedSuspects", l, i);
+      engine::GameObject* root = a.template_.empty() ? nullptr : v.Template(a.template_.path());
+      if (a.template_.empty()) v.Problem(place, "names no template");
+      else if (root && !root->GetComponent<CharacterDescription>())
+        v.Problem(place, a.template_.path() + " has no CharacterDescription on its root");
+      if (a.traits.empty()) v.Problem(place, "shows no trait");
+    }
     if (suspects > maxSuspects) {
       maxSuspects = suspects;
       maxPlace = "levels[" + std::to_string(l) + "].suspectsCount";
@@ -116,6 +126,17 @@ void ProgressionDef::Validate(engine::Validation& v) const {
 void CoreDef::Validate(engine::Validation& v) const {
   if (!progression) v.Problem("progression", "no ProgressionDef");
   else if (progression->assetPath.empty()) progression->Validate(v);  // written inline: its file is this one
+  // the traits the progression's authored suspects show are the catalogue's
+  if (progression) {
+    const std::string& progFile = progression->assetPath.empty() ? v.file() : progression->assetPath;
+    for (size_t l = 0; l < progression->levels.size(); ++l)
+      for (size_t i = 0; i < progression->levels[l].forcedSuspects.size(); ++i)
+        for (const std::string& t : progression->levels[l].forcedSuspects[i].traits) {
+          bool known = clueDef && std::any_of(clueDef->descriptions.begin(), clueDef->descriptions.end(),
+                                              [&](const ClueDef::Description& d) { return d.name == t; });
+          if (!known) v.Report(progFile, PoolPlace("forcedSuspects", l, i), "trait \"" + t + "\" is not in the catalogue");
+        }
+  }
   if (!clueDef) {
     v.Problem("clueDef", "no trait catalogue");
     return;

@@ -94,10 +94,26 @@ TEST_F(CheckContentTest, EachBrokenRuleIsNamedWithItsFileAndPlace) {
       {"more suspects than places",
        [](const fs::path& d) {
          Json prog = Read(d / "defs/progression.json");
-         prog["levels"][0]["suspectsCount"] = 9.5;
+         prog["levels"][1]["suspectsCount"] = 9.5;  // the first level's line-up is authored
          Write(d / "defs/progression.json", prog);
        },
-       "templates/sections/Final.json: the line-up has 6 places but defs/progression.json levels[0].suspectsCount puts 10"},
+       "templates/sections/Final.json: the line-up has 6 places but defs/progression.json levels[1].suspectsCount puts 10"},
+      {"an authored suspect with a trait the catalogue lacks",
+       [](const fs::path& d) {
+         Json prog = Read(d / "defs/progression.json");
+         prog["levels"][0]["forcedSuspects"][1]["traits"].push_back("Wings");
+         Write(d / "defs/progression.json", prog);
+       },
+       "defs/progression.json: levels[0].forcedSuspects[1]: trait \"Wings\" is not in the catalogue"},
+      {"an animated path that names nothing",
+       [](const fs::path& d) {
+         Json player = Read(d / "templates/player.json");
+         Json& rig = player["children"][1]["children"][0];  // Swerve/Rig
+         rig["components"][0]["states"][0]["clip"]["channels"][0]["path"] = "Body/Nothing";
+         Write(d / "templates/player.json", player);
+       },
+       "templates/player.json: Player/Swerve/Rig: animator state \"Win\" animates \"Body/Nothing\", which is not "
+       "below the animator"},
       {"an arrest zone outside any place",
        [](const fs::path& d) {
          Json sec = Read(d / "templates/sections/Easy1.json");
@@ -205,7 +221,8 @@ TEST_F(CheckContentTest, EachBrokenRuleIsNamedWithItsFileAndPlace) {
       {"a preload count beyond its limit",
        [](const fs::path& d) {
          Json scene = Read(d / "scenes/main.json");
-         scene["objects"][1]["children"][7]["components"][0]["preloadTemplates"][0]["preloadCount"] = 100000000;
+         for (Json& child : scene["objects"][1]["children"])
+           if (child["name"] == "Pools") child["components"][0]["preloadTemplates"][0]["preloadCount"] = 100000000;
          Write(d / "scenes/main.json", scene);
        },
        ".preloadTemplates[0].preloadCount: 100000000 is out of bounds; it must be from 0 to 10000"},
@@ -223,14 +240,14 @@ TEST_F(CheckContentTest, EachBrokenRuleIsNamedWithItsFileAndPlace) {
 // sections that use it, the pools that would draw them) is not told again.
 TEST_F(CheckContentTest, ABrokenTemplateIsReportedOnceWhateverUsesIt) {
   BrokenCopy copy([](const fs::path& d) {
-    Json clue = Read(d / "templates/pickups/clue.json");
+    Json clue = Read(d / "templates/pickups/clue_fingerprint.json");
     clue["nmae"] = clue["name"];
     clue.erase("name");
-    Write(d / "templates/pickups/clue.json", clue);
+    Write(d / "templates/pickups/clue_fingerprint.json", clue);
   });
   Result r = CheckContent(copy.dir);
   EXPECT_EQ(r.code, 1) << r.out;
-  EXPECT_NE(r.out.find("templates/pickups/clue.json: unknown member \"nmae\" of an object (did you mean name? "),
+  EXPECT_NE(r.out.find("templates/pickups/clue_fingerprint.json: unknown member \"nmae\" of an object (did you mean name? "),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("1 problem\n"), std::string::npos) << r.out;

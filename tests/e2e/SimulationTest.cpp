@@ -76,7 +76,7 @@ Saved ReadSave(const fs::path& file) {
 
 TEST(Simulation, TenLevelsFromAFreshFolderMatchTheSaveFile) {
   TempDir dir;
-  auto reports = Play(10, 1, dir.path);
+  auto reports = Play(10, 6, dir.path);  // a seed whose first ten levels hold losses too
   ASSERT_EQ(reports.size(), 10u);
   int won = 0, lost = 0;
   int64_t best = 0;

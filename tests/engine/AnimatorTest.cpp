@@ -176,6 +176,33 @@ TEST_F(AnimatorFixture, ClipsPoseTheHierarchyAndReportTheirEnds) {
   EXPECT_NEAR(arm->transform().localPosition().x, 1.f, 1e-4f);
 }
 
+TEST_F(AnimatorFixture, ATransitionGlidesFromWhereTheObjectsWereIntoTheClip) {
+  auto hold = [](float x, float angle) {
+    return Clip(1.f, true, {{"Body/Arm", AnimatedProperty::PositionX, AnimationCurve::Constant(0, 1, x)},
+                            {"Body/Arm", AnimatedProperty::EulerY, AnimationCurve::Constant(0, 1, angle)}});
+  };
+  AnimatorState guess = State("Guess", {{CM::If, "Grounded", 0}}, hold(4.f, 350.f));
+  guess.transition = 1.f;
+  Animator* a = Make({guess, State("Run", {}, hold(0.f, 10.f))});
+  a->SetBool("Grounded", false);
+  world.Step(0.1f);
+  ASSERT_EQ(a->currentStateName(), "Run");
+  a->SetBool("Grounded", true);
+  world.Step(0.f);  // entered: still where it was
+  EXPECT_NEAR(arm->transform().localPosition().x, 0.f, 1e-4f);
+  world.Step(0.25f);
+  world.Step(0.25f);  // half way, eased: half way there; the angle goes the short way (10 -> -10)
+  EXPECT_NEAR(arm->transform().localPosition().x, 2.f, 1e-3f);
+  EXPECT_NEAR(arm->transform().localEulerAngles().y, 0.f, 1e-2f);
+  world.Step(0.3f);
+  world.Step(0.3f);
+  EXPECT_NEAR(arm->transform().localPosition().x, 4.f, 1e-4f);
+  // a state without one snaps
+  a->SetBool("Grounded", false);
+  world.Step(0.f);
+  EXPECT_NEAR(arm->transform().localPosition().x, 0.f, 1e-4f);
+}
+
 TEST_F(AnimatorFixture, UpdateModesAndTimeScale) {
   const AnimatorUpdateMode modes[] = {AnimatorUpdateMode::Normal, AnimatorUpdateMode::UnscaledTime,
                                       AnimatorUpdateMode::AnimatePhysics};

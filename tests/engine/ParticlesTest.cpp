@@ -61,4 +61,34 @@ TEST_F(ParticleFixture, ParticlesFallAndChangeColourOverTheirLife) {
   EXPECT_EQ(ps->particleCount(), 0u) << "switching the object off takes its particles";
 }
 
+// Confetti: each particle takes a colour of the palette (tinting its colour over life), a share of
+// the size and a spin of its own; a system without them replays as it always did.
+TEST_F(ParticleFixture, PaletteSizeAndSpinVaryEachParticle) {
+  auto* ps = Make(0, 0.f, 64);
+  ps->burstCount = 40;
+  ps->startColor = ps->endColor = Color(1.f);
+  ps->palette = {Color(1, 0, 0, 1), Color(0, 0, 1, 1)};
+  ps->sizeVariation = 0.5f;
+  ps->spinSpeed = 90.f;
+  ps->Play();
+  world.RunSeconds(0.1f);
+  ASSERT_EQ(ps->particleCount(), 40u);
+  int red = 0, blue = 0;
+  bool sizesDiffer = false, turning = false;
+  for (const Particle& p : ps->particles()) {
+    red += p.color == Color(1, 0, 0, 1);
+    blue += p.color == Color(0, 0, 1, 1);
+    EXPECT_GE(p.size, 0.5f - 1e-5f);
+    EXPECT_LE(p.size, 1.f + 1e-5f);
+    sizesDiffer |= std::abs(p.size - ps->particles()[0].size) > 1e-3f;
+    EXPECT_LE(std::abs(p.spin), 90.f);
+    turning |= p.spin != 0.f;
+  }
+  EXPECT_EQ(red + blue, 40);
+  EXPECT_GT(red, 0);
+  EXPECT_GT(blue, 0);
+  EXPECT_TRUE(sizesDiffer);
+  EXPECT_TRUE(turning);
+}
+
 }  // namespace

@@ -17,6 +17,30 @@ const ClueDef::DescriptionList* CategoryOf(const ClueDef& c, const std::string& 
   return nullptr;
 }
 
+// A level may write its line-up by hand (the first level teaches itself): nothing is drawn, the
+// first suspect is the culprit, clues keep the authored order and leave out non-clue traits.
+TEST_F(Generation, AnAuthoredLineupReplacesTheDraws) {
+  auto authored = [](std::vector<std::string> traits, const char* tpl) {
+    AuthoredSuspect a;
+    a.traits = std::move(traits);
+    a.template_ = engine::TemplateRef<CharacterDescription>(tpl);
+    return a;
+  };
+  Level().forcedSuspects = {authored({"Cap", "BlackHair", "LightSkin", "RedTop"}, "templates/CharacterA.json"),
+                            authored({"BlackHair", "LightSkin", "RedTop"}, "templates/CharacterA.json")};
+  Level().suspectsCount = 5.f;  // the authored list decides
+  core->Warmup(0);
+  ASSERT_TRUE(core->guiltyDefinition);
+  EXPECT_EQ(core->guiltyDefinition->activeDescription, (std::vector<std::string>{"Cap", "BlackHair", "LightSkin", "RedTop"}));
+  EXPECT_EQ(core->guiltyDefinition->clueList, (std::vector<std::string>{"Cap", "BlackHair", "RedTop"}));
+  EXPECT_EQ(core->guiltyDefinition->template_.path(), "templates/CharacterA.json");
+  ASSERT_EQ(core->innocentDefinitions.size(), 1u);
+  EXPECT_EQ(core->innocentDefinitions[0]->clueList, (std::vector<std::string>{"BlackHair", "RedTop"}));
+
+  Level().forcedSuspects = {authored({"LightSkin"}, "templates/CharacterA.json")};
+  EXPECT_THROW(core->Warmup(0), engine::AuthoringError);  // a culprit without a clue has no hint to find
+}
+
 TEST_F(Generation, InnocentsFillTheLineupMinusTheCulprit) {
   struct Case {
     float suspectsCount;

@@ -1,0 +1,61 @@
+// GPU copies of shared content: meshes (vertex and index buffers, uploaded on first use), pictures
+// (PNG files of the content folder, decoded on first use) and the framebuffers that cameras draw
+// into. Everything here needs a current GL context.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class Mesh;
+class Content;
+class RenderTexture;
+
+struct GpuMesh {
+  uint32_t vao = 0, vbo = 0, ibo = 0;
+};
+
+// An offscreen picture: a colour texture (and a second one for the sketch effect), with depth.
+struct GpuTarget {
+  uint32_t fbo = 0;
+  uint32_t color = 0;
+  uint32_t info = 0;  // second colour attachment, 0 when not asked for
+  uint32_t depth = 0;
+  int width = 0, height = 0;
+};
+
+class GlResources {
+ public:
+  GlResources();
+  ~GlResources();
+  GlResources(const GlResources&) = delete;
+  GlResources& operator=(const GlResources&) = delete;
+
+  // Meshes are shared assets that live as long as their content; they are uploaded once.
+  const GpuMesh& MeshFor(const Mesh& mesh);
+  // A content picture as an sRGB texture with mipmaps; a missing or broken file gives white
+  // (logged once).
+  uint32_t TextureFor(Content& content, const std::string& path);
+  uint32_t WhiteTexture() const { return white_; }
+
+  // Creates, or resizes, a target; `withInfo` adds the second colour attachment.
+  static void Resize(GpuTarget& t, int width, int height, bool withInfo);
+  static void Release(GpuTarget& t);
+  // The target a render texture asset stands for (made on first use).
+  GpuTarget& TargetFor(const RenderTexture& texture, bool withInfo);
+  // The colour picture of a render texture, for the interface; 0 when it has not been drawn yet.
+  uint32_t ColorOf(const RenderTexture& texture) const;
+
+  // Vertex array with nothing bound (full-screen passes draw from gl_VertexID).
+  uint32_t EmptyVao() const { return emptyVao_; }
+
+ private:
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  std::unordered_map<std::string, uint32_t> textures_;
+  std::unordered_map<const RenderTexture*, GpuTarget> targets_;
+  uint32_t white_ = 0;
+  uint32_t emptyVao_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+// The 3D part of the renderer: what one camera sees, drawn into the bound framebuffer. Renderers
+// are gathered from the scene (skipping what the camera does not draw and what lies outside its
+// view), sorted by material and mesh and drawn instanced; then the soft shadows, the sky, the
+// transparent objects back to front and the particles.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/render/GlResources.h"
+
+namespace engine {
+
+class World;
+class Camera;
+class Transform;
+class GameObject;
+class Material;
+class ParticleSystem;
+class Content;
+
+struct RenderStats {
+  int drawCalls = 0;
+  int instances = 0;
+  int triangles = 0;
+  int particles = 0;
+};
+
+class SceneRenderer {
+ public:
+  explicit SceneRenderer(GlResources& resources);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Draws what `cam` sees into the framebuffer bound now, of `width` x `height` pixels, after
+  // clearing it. `excluded` are subtrees the camera must not draw (other cameras' render roots).
+  // With `sketchInfo` the framebuffer has a second colour attachment for the sketch effect.
+  void DrawCamera(World& world, Camera& cam, int width, int height, const std::vector<const Transform*>& excluded,
+                  bool sketchInfo);
+  // Shows every collider, see-through, over the picture drawn last.
+  void DrawColliders(World& world, Camera& cam);
+
+  RenderStats stats;  // of the last DrawCamera
+
+ private:
+  struct Item;
+  struct Program;
+  struct Frame;
+  void Gather(GameObject& go, int look, Frame& f);
+  void DrawItems(Frame& f, bool transparent);
+  void DrawShadows(Frame& f);
+  void DrawSky(Frame& f);
+  void DrawParticles(Frame& f);
+  void BindMaterial(const Program& p, const Material& m, Content& content);
+  void UseFrameUniforms(const Program& p, const Frame& f);
+  // The mesh program for a material in this pass (variants: unlit, textured, sketch output).
+  Program& ProgramFor(const Material& m, bool sketchInfo);
+
+  GlResources& res_;
+  Program* meshPrograms_[8] = {};
+  uint32_t shadowProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+  uint32_t instanceVbo_ = 0, quadVbo_ = 0, shadowVao_ = 0, particleVao_ = 0, particleVbo_ = 0;
+  std::vector<float> instanceData_;
+  std::vector<float> particleData_;
+  std::vector<const void*> divisorsSet_;
+  uint64_t frameCounter_ = 0;
+};
+
+}  // namespace engine
