@@ -224,14 +224,8 @@ void World::UnregisterObject(Object* o) {
 }
 
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {
-  auto* go = NewGameObject();
-  go->name = std::move(name);
-  RegisterObject(go);
-  go->transform_.gameObject_ = go;
-  go->transform_.type_ = &TypeOf<Transform>();
-  RegisterObject(&go->transform_);
+  GameObject* go = CreateDetached(std::move(name));
   if (parent) {
-    go->inScene_ = false;
     go->transform_.Reparent(parent);
     go->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
     if (parent->gameObject().inScene_) BringToLife(*go);
@@ -250,16 +244,21 @@ void World::RemoveRoot(GameObject* go) {
   if (it != roots_.end()) roots_.erase(it);
 }
 
-GameObject* World::FindObject(std::string_view path) const {
+namespace {
+// "Root/Child/...": the first root of that name that has the rest of the path below it.
+GameObject* FindBelowRoots(const std::vector<GameObject*>& roots, std::string_view path) {
   auto slash = path.find('/');
   std::string_view first = path.substr(0, slash);
-  for (GameObject* r : roots_) {
+  for (GameObject* r : roots) {
     if (r->name != first) continue;
     if (slash == std::string_view::npos) return r;
     if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
   }
   return nullptr;
 }
+}  // namespace
+
+GameObject* World::FindObject(std::string_view path) const { return FindBelowRoots(roots_, path); }
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -673,16 +672,7 @@ std::vector<GameObject*> World::LoadScene(std::string_view path) {
       ReadContext::Scope s(ctx, "objects[" + std::to_string(i) + "]");
       built.push_back(BuildInert(objs[i], ctx));
     }
-    ResolveRefs(ctx, [&built](std::string_view p) -> GameObject* {
-      auto slash = p.find('/');
-      std::string_view first = p.substr(0, slash);
-      for (GameObject* r : built) {
-        if (r->name != first) continue;
-        if (slash == std::string_view::npos) return r;
-        if (Transform* t = r->transform().Find(p.substr(slash + 1))) return &t->gameObject();
-      }
-      return nullptr;
-    });
+    ResolveRefs(ctx, [&built](std::string_view p) { return FindBelowRoots(built, p); });
   } catch (...) {
     for (GameObject* g : built) DestroyImmediate(g);
     throw;
