@@ -117,13 +117,14 @@ struct Checker final : engine::Validation {
           assets.emplace_back(f, a.get());
         });
       }
-    for (auto& [f, a] : assets) {
-      const engine::TypeInfo* type = a->assetType ? a->assetType : engine::TypeRegistry::FindByType(typeid(*a));
+    for (const auto& entry : assets) {
+      const engine::Asset& a = *entry.second;
+      const engine::TypeInfo* type = a.assetType ? a.assetType : engine::TypeRegistry::FindByType(typeid(a));
       if (auto validate = type ? type->validateAsset : nullptr) {
-        file_ = f;
+        file_ = entry.first;
         place_.clear();
         inScene_ = false;
-        Guard(f, [&] { validate(*a, *this); });
+        Guard(entry.first, [&] { validate(a, *this); });
       }
     }
     // templates: every file under templates/
