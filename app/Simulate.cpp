@@ -1,4 +1,4 @@
-// culprit-dash simulate --levels N [--seed S] [--jobs J] [--data-dir D] [--json]: the bot plays N
+// culprit-dash simulate --levels N [--seed S] [--jobs J] [--data-dir D] [--json] [--fake-ads]: the bot plays N
 // levels in a row on the headless backend with a persistent save, one line per level, then a summary.
 #include <CLI/CLI.hpp>
 
@@ -32,6 +32,7 @@ int Simulate(const SimulateOptions& o) {
   opts.dataDir = o.dataDir;
   opts.contentDir = ContentFolder(o.content);
   opts.trace = o.trace;
+  opts.fakeAds = o.fakeAds;
   if (!o.dataDir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
@@ -78,6 +79,7 @@ const bool registered = AddCommand([](CLI::App& app) {
   cmd->add_flag("--no-wall", opts->noWall, "Leave out real-time measures: the same seed then prints the same bytes");
   cmd->add_option("--content", opts->content, "Content folder");
   cmd->add_flag("--trace", opts->trace, "The game's log and the bot's line-up decisions on stderr");
+  cmd->add_flag("--fake-ads", opts->fakeAds, "Development: fake video ads behind the publisher bridge (revive, multiplier)");
   cmd->callback([opts] { SetResult(Simulate(*opts)); });
 });
 }  // namespace

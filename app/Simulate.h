@@ -14,6 +14,7 @@ struct SimulateOptions {
   bool json = false;
   bool trace = false;
   bool noWall = false;
+  bool fakeAds = false;
 };
 int Simulate(const SimulateOptions& options);
 

@@ -1,5 +1,4 @@
-// culprit-dash window: the main scene in a real window. Until the screens exist, the first tap
-// plays the main menu's start control (the application controller's Go).
+// culprit-dash window: the main scene in a real window, played through its screens.
 #include "app/Window.h"
 
 #include <CLI/CLI.hpp>
@@ -26,6 +25,7 @@
 #include "game/bot/Bot.h"
 #include "game/core/AppController.h"
 #include "game/core/CoreController.h"
+#include "game/bot/ScreenFinger.h"
 #include "toolkit/monetisation/AnalyticsLog.h"
 
 namespace cd {
@@ -34,19 +34,6 @@ namespace {
 // when the program started, as near as a static of this program can tell
 const auto kProgramStart = std::chrono::steady_clock::now();
 
-// Finds a component by registered type name and runs one of its callable operations.
-bool CallOperation(engine::World& world, const std::string& type, const std::string& op) {
-  const engine::TypeInfo* t = engine::TypeRegistry::FindByName(type);
-  const engine::CallableInfo* call = t ? t->FindCall(op) : nullptr;
-  if (!call) return false;
-  for (engine::GameObject* root : world.roots())
-    for (engine::Component* c : root->GetComponentsInChildren<engine::Component>(false))
-      if (&c->type() == t) {
-        call->invoke(c, engine::CallArg{});
-        return true;
-      }
-  return false;
-}
 // Mean, median and slowest frames after the first 60 (start-up and first uploads left out).
 double CpuSeconds() {
   rusage u{};
@@ -122,14 +109,18 @@ int RunWindow(const WindowOptions& o) {
     std::cerr << "error: " << e.what() << "\n";
     return 1;
   }
+  if (o.fakeAds && !bot::UseFakeAds(world)) {
+    std::cerr << "error: the scene has no publisher bridge to put the fake ads behind\n";
+    return 1;
+  }
   const bool shot = !o.screenshot.empty();
   // every frame until the window closes, or the number asked for (a screenshot needs one)
   const int count = o.frames < 0 ? -1 : std::max(o.frames, shot ? 1 : 0);
-  bool started = false;
   std::vector<double> frameMs;
   double cpuMeasured = 0;
   // the bot's game: start control, play, a few seconds of the outcome, back to the menu
   std::unique_ptr<bot::Bot> player;
+  std::unique_ptr<bot::ScreenFinger> screens;
   AppController* app = nullptr;
   CoreController* core = nullptr;
   enum class Phase { Menu, Playing, Lineup, Ended } phase = Phase::Menu;
@@ -149,6 +140,7 @@ int RunWindow(const WindowOptions& o) {
     for (int i = 0; i < o.level; ++i) app->DebugNextLevel();
     if (o.autoplay) {
       player = std::make_unique<bot::Bot>(world, sdl->finger());
+      screens = std::make_unique<bot::ScreenFinger>(world, sdl->finger());
       core->onReachEndZone.AddListener([&] {
         phase = Phase::Lineup;
         phaseStart = world.time().unscaledTime;
@@ -171,9 +163,12 @@ int RunWindow(const WindowOptions& o) {
       engine::World::Scope scope(world);
       double now = world.time().unscaledTime;
       if (phase == Phase::Menu && frame > 0) {
-        app->Go();
-        player->BeginLevel(*core, 0xB07 + played);
-        phase = Phase::Playing;
+        // the main menu's play control starts the game as the finger goes down; the same finger runs
+        engine::GameObject* play = screens->Find("MainMenu/Safe/Play");
+        if (auto at = play ? screens->PointOn(*play) : std::nullopt) {
+          player->BeginLevel(*core, 0xB07 + played, *at);
+          phase = Phase::Playing;
+        }
       }
       // the moment asked for, once
       bool at = (o.screenshotAt == "lineup" && phase == Phase::Lineup) ||
@@ -183,11 +178,17 @@ int RunWindow(const WindowOptions& o) {
         shotTaken = true;
       }
       if (phase == Phase::Ended && now - phaseStart > std::max(2.5, o.screenshotDelay + 0.5)) {
+        // the result screen's own controls: collect (or continue) after a win, back to the menu
+        // after a loss; the next level starts once the main menu's play control can be reached
         player->EndLevel();
-        if (wonLast) core->WinCurrencies();
-        app->Quit();
-        phase = Phase::Menu;
-        ++played;
+        if (!wonLast && screens->CanPress("GameOver/Safe/Revive/NoThanks")) screens->Tap("GameOver/Safe/Revive/NoThanks");
+        const char* leave = !wonLast ? "GameOver/Safe/Retry/Menu"
+                            : screens->CanPress("Victory/Safe/Collect") ? "Victory/Safe/Collect"
+                                                                        : "Victory/Safe/Continue";
+        if (screens->CanPress(leave) && screens->Tap(leave)) {
+          phase = Phase::Menu;
+          ++played;
+        }
       }
       if (phase != Phase::Menu) player->Tick();
     }
@@ -204,12 +205,6 @@ int RunWindow(const WindowOptions& o) {
     if (o.reportFps && measuring) {
       frameMs.push_back(ms);
       cpuMeasured += CpuSeconds() - cpu0;
-    }
-    // the start control acts when the finger lifts, as a button does, so its touch never reaches
-    // the player as a drag
-    if (!player && !started && !world.input().touches.empty() && world.input().touches[0].phase == engine::TouchPhase::Ended) {
-      engine::World::Scope scope(world);
-      started = CallOperation(world, "AppController", "Go");
     }
     if (!o.screenshotAt.empty() && sdl->screenshotWritten()) break;
   }
@@ -254,6 +249,7 @@ const bool registered = AddCommand([](CLI::App& app) {
       ->check(CLI::Range(0.0, 60.0));
   cmd->add_option("--screenshot-at", o->screenshotAt, "Take the screenshot at the line-up, the win or the loss")
       ->check(CLI::IsMember({"lineup", "won", "lost"}));
+  cmd->add_flag("--fake-ads", o->fakeAds, "Development: fake video ads behind the publisher bridge (revive, multiplier)");
   cmd->callback([o] { SetResult(RunWindow(*o)); });
 });
 }  // namespace

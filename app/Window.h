@@ -21,6 +21,7 @@ struct WindowOptions {
   bool measureLineup = false;  // frame times only from the line-up's entry to two seconds after its outcome
   std::string screenshotAt;  // "lineup", "won", "lost": the screenshot is taken at that moment instead
   float screenshotDelay = 0.f;  // seconds after that moment
+  bool fakeAds = false;     // development: fake video ads behind the publisher bridge
 };
 
 // Runs the game until the window closes; returns the process exit code.

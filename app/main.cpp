@@ -6,6 +6,14 @@
 
 #include "app/Commands.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// The system's message-bus library, which SDL starts with its video, keeps a buffer it never
+// frees when no display answers; the leak checker of the sanitized build is told it is not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+#endif
+
 int main(int argc, char** argv) {
   CLI::App app{"Culprit Dash: a one-finger 3D arcade game, with its headless tools"};
   app.require_subcommand(0, 1);

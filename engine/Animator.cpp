@@ -47,6 +47,7 @@ constexpr EnumName<AnimatedProperty> kProperties[] = {
     {AnimatedProperty::GroupAlpha, "alpha"},         {AnimatedProperty::ColorR, "color.r"},
     {AnimatedProperty::ColorG, "color.g"},           {AnimatedProperty::ColorB, "color.b"},
     {AnimatedProperty::ColorA, "color.a"},           {AnimatedProperty::FillAmount, "fillAmount"},
+    {AnimatedProperty::GroupBlocksRaycasts, "blocksRaycasts"},
 };
 
 // Group and axis of a property, and the component it belongs to (null: the Transform).
@@ -64,6 +65,7 @@ PropertyPlace PlaceOf(AnimatedProperty p) {
     case AnimatedProperty::SizeDeltaX: return {5, 0, "RectTransform"};
     case AnimatedProperty::SizeDeltaY: return {5, 1, "RectTransform"};
     case AnimatedProperty::GroupAlpha: return {6, 0, "WidgetGroup"};
+    case AnimatedProperty::GroupBlocksRaycasts: return {6, 1, "WidgetGroup"};
     case AnimatedProperty::ColorR: return {7, 0, "Graphic"};
     case AnimatedProperty::ColorG: return {7, 1, "Graphic"};
     case AnimatedProperty::ColorB: return {7, 2, "Graphic"};
@@ -431,6 +433,7 @@ void Animator::PoseInterface(int group, Object* target, F& value) {
     case 6: {
       auto* g = static_cast<WidgetGroup*>(target);
       g->alpha = value(0, g->alpha);
+      g->blocksRaycasts = value(1, g->blocksRaycasts ? 1.f : 0.f) >= 0.5f;
       break;
     }
     case 7: {

@@ -39,11 +39,13 @@ enum class AnimatorConditionMode { If = 1, IfNot = 2, Greater = 3, Less = 4, Equ
 enum class AnimatorUpdateMode { Normal = 0, AnimatePhysics = 1, UnscaledTime = 2 };
 // Transform: "localPosition.x" ... "localEulerAngles.z" (degrees), "localScale.x" ... , "active"
 // (a value of 0.5 or more shows the object). Interface elements: "anchoredPosition.x/y" and
-// "sizeDelta.x/y" (RectTransform), "alpha" (WidgetGroup), "color.r/g/b/a" (any Graphic),
+// "sizeDelta.x/y" (RectTransform), "alpha" and "blocksRaycasts" (WidgetGroup; 0.5 or more takes
+// touches, so a panel fading out can stop taking them at once), "color.r/g/b/a" (any Graphic),
 // "fillAmount" (Image).
 enum class AnimatedProperty {
   PositionX, PositionY, PositionZ, EulerX, EulerY, EulerZ, ScaleX, ScaleY, ScaleZ, Active,
-  AnchoredPositionX, AnchoredPositionY, SizeDeltaX, SizeDeltaY, GroupAlpha, ColorR, ColorG, ColorB, ColorA, FillAmount
+  AnchoredPositionX, AnchoredPositionY, SizeDeltaX, SizeDeltaY, GroupAlpha, ColorR, ColorG, ColorB, ColorA, FillAmount,
+  GroupBlocksRaycasts
 };
 
 struct AnimatorControllerParameter {

@@ -45,6 +45,7 @@ void Transform::Recompute() const {
 
 void Transform::SetLocalPosition(const Vector3& p) {
   localPosition_ = p;
+  ++placeVersion_;
   MarkDirtyForce();
 }
 
@@ -61,6 +62,7 @@ void Transform::SetLocalScale(const Vector3& s) {
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& r) {
   localPosition_ = p;
   localRotation_ = r;
+  ++placeVersion_;
   MarkDirtyForce();
 }
 
@@ -115,6 +117,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
     localPosition_ = p;
     localRotation_ = r;
   }
+  ++placeVersion_;
   MarkDirtyForce();
 }
 
@@ -206,6 +209,7 @@ void Transform::Reparent(Transform* parent) {
   if (parent) parent->children_.push_back(this);
   else if (go.isInScene() && world()) world()->AddRoot(&go);
   if (world()) world()->HierarchyChanged();
+  ++placeVersion_;
   MarkDirtyForce();
 }
 

@@ -67,6 +67,9 @@ class Transform final : public Component {
   // one moves with every change of this transform's own values or parent, the world one each time
   // the world matrix is recomputed after a change here or above.
   uint32_t localVersion() const { return localVersion_; }
+  // Moves only with the local position and the parent (not with a rotation or a scale): an
+  // interface element takes its Transform's place as its own when this one changes.
+  uint32_t placeVersion() const { return placeVersion_; }
   uint32_t worldVersion() const {
     if (dirty_) Recompute();
     return worldVersion_;
@@ -94,6 +97,7 @@ class Transform final : public Component {
   mutable Quaternion worldRotation_{1.f, 0.f, 0.f, 0.f};
   mutable bool dirty_ = true;
   uint32_t localVersion_ = 0;
+  uint32_t placeVersion_ = 0;
   mutable uint32_t worldVersion_ = 0;
   bool tracked_ = false;  // colliders below care about moves
   bool queued_ = false;   // already in the world's moved list

@@ -889,49 +889,24 @@ def core_def():
 
 # ---------------------------------------------------------------------------- locales
 
-# Texts of the screens, in English and French; each trait also has a text, under TRAIT_ and its name.
+# Texts outside the screens, in English and French (the screens' own come from gen-screens.py);
+# each trait also has a text, under TRAIT_ and its name.
 UI_TEXTS = [
-    ("MENU_TAP_TO_PLAY", "Tap to play", "Touchez pour jouer"),
-    ("MENU_LEVEL", "Level {0}", "Niveau {0}"),
-    ("MENU_BEST_SCORE", "Best {0}", "Record {0}"),
-    ("MENU_SETTINGS", "Settings", "Réglages"),
-    ("SETTINGS_TITLE", "Settings", "Réglages"),
-    ("SETTINGS_SOUND", "Sound", "Son"),
-    ("SETTINGS_VIBRATION", "Vibration", "Vibrations"),
-    ("SETTINGS_PRIVACY", "Privacy", "Confidentialité"),
-    ("SETTINGS_VERSION", "Version {0}", "Version {0}"),
-    ("SETTINGS_CLOSE", "Close", "Fermer"),
-    ("HUD_LEVEL", "Level {0}", "Niveau {0}"),
-    ("HUD_HINTS", "{0}/{1}", "{0}/{1}"),
-    ("HUD_FIND_CULPRIT", "Find the culprit!", "Trouvez le coupable !"),
-    ("HUD_HOLD_TO_RUN", "Hold to run, slide to steer", "Maintenez pour courir, glissez pour tourner"),
-    ("HUD_NEW_CLUE", "New clue!", "Nouvel indice !"),
-    ("HUD_GUESS", "Arrest the culprit!", "Arrêtez le coupable !"),
     ("LINEUP_ARREST", "Arrest", "Arrêter"),
     ("LINEUP_RELEASE", "Release", "Relâcher"),
-    ("QUIT_TITLE", "Quit this level?", "Quitter ce niveau ?"),
-    ("QUIT_CONFIRM", "Quit", "Quitter"),
-    ("QUIT_CANCEL", "Keep playing", "Continuer"),
-    ("GAMEOVER_TITLE", "Wrong suspect!", "Mauvais suspect !"),
-    ("GAMEOVER_CULPRIT_ESCAPED", "The culprit got away", "Le coupable s'est enfui"),
-    ("GAMEOVER_RETRY", "Retry", "Réessayer"),
-    ("GAMEOVER_REVIVE", "Revive", "Revivre"),
-    ("GAMEOVER_NO_THANKS", "No, thanks", "Non merci"),
-    ("VICTORY_TITLE", "Culprit arrested!", "Coupable arrêté !"),
-    ("VICTORY_SCORE", "Score {0}", "Score {0}"),
-    ("VICTORY_CONTINUE", "Continue", "Continuer"),
-    ("VICTORY_COLLECT", "Collect {0}", "Récupérer {0}"),
-    ("VICTORY_MULTIPLY", "Multiply x{0}", "Multiplier x{0}"),
-    ("COINS", "{0}", "{0}"),
     ("RATE_TITLE", "Enjoying Culprit Dash?", "Vous aimez Culprit Dash ?"),
     ("RATE_YES", "Rate us", "Notez-nous"),
     ("RATE_LATER", "Later", "Plus tard"),
-    ("AD_WATCH", "Watch a video", "Regarder une vidéo"),
-    ("AD_SKIP", "Skip", "Passer"),
-    ("AD_LOADING", "Loading...", "Chargement..."),
-    ("DEBUG_TITLE", "Debug", "Débogage"),
-    ("DEBUG_PASSWORD", "Password", "Mot de passe"),
 ]
+
+
+def screen_texts():
+    """The screens' texts, kept with the screens in gen-screens.py."""
+    import importlib.util
+    spec = importlib.util.spec_from_file_location("gen_screens", os.path.join(os.path.dirname(__file__), "gen-screens.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.SCREEN_TEXTS
 
 TRAITS_FR = {
     "Fair hair": "Cheveux clairs",
@@ -969,7 +944,7 @@ TRAITS_FR = {
 
 
 def locales():
-    texts = list(UI_TEXTS) + [("TRAIT_" + slug(t).upper(), t, TRAITS_FR[t]) for t in ALL_TRAITS]
+    texts = list(UI_TEXTS) + list(screen_texts()) + [("TRAIT_" + slug(t).upper(), t, TRAITS_FR[t]) for t in ALL_TRAITS]
     for language, code, column in (("English", "en", 1), ("French", "fr", 2)):
         out("locales/%s.json" % code, {"type": "LocaleDef", "language": language, "languageCode": code,
                                       "keys": {"keys": [t[0] for t in texts], "values": [t[column] for t in texts]}})

@@ -29,7 +29,6 @@ namespace {
 struct Game {
   std::unique_ptr<engine::World> world;
   engine::WebPlatform* web = nullptr;
-  bool started = false;
   double mainMs = 0;        // page times at which main started and the first frame was drawn
   double firstFrameMs = 0;
   // Time the page's thread spends in a frame (game and draw calls; not the GPU's own work),
@@ -53,20 +52,6 @@ EM_JS(void, cd_page_ready, (), {
 
 void ShowError(const std::string& message) { cd_page_error(message.c_str()); }
 
-// Until the screens exist, the first tap plays the main menu's start control (the application
-// controller's Go). It acts when the finger lifts, as a button does: the touch that pressed it
-// ends before the level starts, so it never reaches the player as a drag.
-void StartOnFirstTap(Game& g) {
-  if (g.started) return;
-  const engine::Input& in = g.world->input();
-  if (in.touches.empty() || in.touches[0].phase != engine::TouchPhase::Ended) return;
-  engine::World::Scope scope(*g.world);
-  if (AppController* app = g.world->FindFirst<AppController>()) {
-    app->Go();
-    g.started = true;
-  }
-}
-
 void Frame() {
   Game& g = *game;
   const double start = emscripten_get_now();
@@ -83,7 +68,6 @@ void Frame() {
     t.sum = t.longest = 0;
     t.count = 0;
   }
-  StartOnFirstTap(g);
   if (g.firstFrameMs == 0) {
     g.firstFrameMs = emscripten_get_now();
     cd_page_ready();
@@ -121,7 +105,6 @@ nlohmann::json Status(Game& g) {
       {"mainMs", g.mainMs},
       {"firstFrameMs", g.firstFrameMs},
       {"frameMs", {{"average", g.frameTime.average}, {"longest", g.frameTime.peak}}},
-      {"started", g.started},
       {"canvas", {{"width", g.web->canvasWidth()}, {"height", g.web->canvasHeight()}, {"pixelRatio", g.web->pixelRatio()}}},
       {"safeArea", {in.safeArea.x, in.safeArea.y, in.safeArea.z, in.safeArea.w}},
       {"touches", in.touches.size()},
@@ -142,6 +125,8 @@ nlohmann::json Status(Game& g) {
   }
   if (CoreController* core = w.FindFirst<CoreController>()) {
     j["state"] = StateName(*core);
+    // a level has begun since the page loaded (the menu's play control was pressed)
+    j["started"] = j["state"] != "warmup" && j["state"] != "none";
     if (ScoreController* score = core->scoreController.get()) j["score"] = score->Score;
     if (Player* player = core->CurrentPlayer.get()) {
       engine::Transform* body = player->toSwerve.get();

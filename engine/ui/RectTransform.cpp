@@ -23,7 +23,7 @@ void FieldTraits<RectAnchoredPosition, void>::Write(const RectAnchoredPosition& 
 }
 
 uint32_t& RectTransform::seenLocal() const {
-  if (anchored_.baseline == RectAnchoredPosition::kUnknown) anchored_.baseline = transform().localVersion();
+  if (anchored_.baseline == RectAnchoredPosition::kUnknown) anchored_.baseline = transform().placeVersion();
   return anchored_.baseline;
 }
 
@@ -69,12 +69,12 @@ void RectTransform::OnDisable() {
 void RectTransform::Adopt() const {
   if (!bound_ || driven_) return;
   const Transform& t = transform();
-  if (t.localVersion() == seenLocal()) return;
+  if (t.placeVersion() == seenLocal()) return;
   // after a change of parent the reference point is not known until the next layout
   if (parentSeen_.GetObject() != parentRect()) return;
   Vector3 lp = t.localPosition();
   anchored_.value = Vector2(lp.x, lp.y) - ref_;
-  seenLocal() = t.localVersion();
+  seenLocal() = t.placeVersion();
 }
 
 void RectTransform::Sync() const {
@@ -95,7 +95,7 @@ void RectTransform::Place() {
   Vector3 lp = t.localPosition();
   Vector2 want = ref_ + anchored_.value;
   if (lp.x != want.x || lp.y != want.y) t.SetLocalPosition(Vector3(want.x, want.y, lp.z));
-  seenLocal() = t.localVersion();
+  seenLocal() = t.placeVersion();
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
@@ -216,7 +216,7 @@ bool RectTransform::Recompute(RectTransform* p, UiSystem* ui) {
   Rect r(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
   Vector2 ref = parent.min() + psize * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
   const Transform& t = transform();
-  if (t.localVersion() != seenLocal()) {
+  if (t.placeVersion() != seenLocal()) {
     // The Transform was placed directly since the last layout (or since the element was made, or
     // it changed parent): that place becomes the anchored position.
     Vector3 lp = t.localPosition();

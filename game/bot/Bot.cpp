@@ -109,7 +109,7 @@ TrackFrame::Where TrackFrame::Locate(const Vector3& p, size_t& hint, float windo
 
 Bot::Bot(engine::World& world, engine::ScriptedFinger& finger) : world_(world), hand_(finger) {}
 
-void Bot::BeginLevel(CoreController& core, int32_t seed) {
+void Bot::BeginLevel(CoreController& core, int32_t seed, engine::Vector2 start) {
   core_ = &core;
   random_ = engine::Random(seed);
   player_ = core.CurrentPlayer.get();
@@ -174,8 +174,14 @@ void Bot::BeginLevel(CoreController& core, int32_t seed) {
                    pl.object ? pl.object->name.c_str() : "?", pl.along, pl.arrestAcross, pl.releaseAcross);
   }
 
-  auto& in = world_.input();
-  finger_ = engine::Vector2(in.screenWidth * 0.5f, in.screenHeight * 0.4f);
+  finger_ = start;
+  hand_.TouchDown(finger_);
+  down_ = true;
+}
+
+void Bot::Resume() {
+  if (!core_) return;
+  frame_ = 0;  // the touch-down is scripted for the next frame
   hand_.TouchDown(finger_);
   down_ = true;
 }
@@ -184,8 +190,6 @@ void Bot::EndLevel() {
   if (trace) std::fprintf(stderr, "ended at %.2f along the track (of %.2f)\n", lastAlong_, track_.length());
   if (down_) hand_.TouchUp();
   down_ = false;
-  core_ = nullptr;
-  player_ = nullptr;
 }
 
 namespace {

@@ -54,8 +54,11 @@ class Bot {
  public:
   Bot(engine::World& world, engine::ScriptedFinger& finger);
 
-  // A new level has just started (after the start control): the bot puts its finger down.
-  void BeginLevel(CoreController& core, int32_t seed);
+  // A new level is ready behind the main menu: the bot's finger goes down at `start` (on the play
+  // control, which starts the game as it is pressed) and runs on from there.
+  void BeginLevel(CoreController& core, int32_t seed, engine::Vector2 start);
+  // After a revive: the finger goes down again where it was and the run goes on.
+  void Resume();
   // Called before every frame: decides where the finger is during the next frame.
   void Tick();
   // The level is over: the finger is lifted.

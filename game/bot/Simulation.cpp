@@ -1,13 +1,16 @@
-// The headless simulator. The screens are not part of the run: where a player would tap the main
-// menu's start control, collect the victory's coins or leave the game-over screen, the simulation
-// makes the same calls on the application and core controllers that those controls make.
+// The headless simulator. The bot goes through the screens as a player does: its finger goes down
+// on the main menu's play control and runs on, it collects the victory's coins or leaves the
+// game-over screen with their controls, and leaves a level that never ends through the in-game
+// leave control and its popup. Nothing calls the application or core controllers directly.
 #include "game/bot/Simulation.h"
 
 #include <chrono>
-#include <exception>
+#include <cmath>
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include <fmt/format.h>
@@ -25,10 +28,13 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "game/bot/Bot.h"
+#include "game/bot/ScreenFinger.h"
 #include "game/core/AppController.h"
 #include "game/core/CoreController.h"
-#include "game/track/Section.h"
+#include "game/player/Player.h"
 #include "game/suspects/ScoreController.h"
+#include "game/track/Section.h"
+#include "game/ui/UIVictory.h"
 
 namespace bot {
 
@@ -212,12 +218,28 @@ struct Simulation::State {
   AppController* app = nullptr;
   CoreController* core = nullptr;
   std::unique_ptr<Bot> bot;
+  std::unique_ptr<ScreenFinger> screens;
   int job = 0;
   int32_t seed = 0;
   int played = 0;
   // outcome of the level being played, from the core game's events
   enum class Outcome { None, Won, Lost } outcome = Outcome::None;
   int cluesCollected = 0;
+  bool started = false;  // the game started (the play control was pressed)
+  bool exited = false;   // the game was left and the saved level warmed up
+  int64_t exitedFrame = 0;
+  bool fakeAds = false;
+
+  // Steps until the level warmed up by leaving has had its first frame (the one after the warm-up
+  // when a timed routine left, as those run after the frame's updates); a dead end is an error.
+  void WaitForNextLevel(const char* control, bool byRoutine);
+  // Taps the control on the frame that keeps the next level on the fixed-step beat (below); the
+  // next level starts framesToNextPlay frames after the tap's first frame.
+  void LeaveWith(const char* control, int framesToNextPlay, int64_t endFrame, bool byRoutine = false);
+  // Closes the fake video ads that show (the development switch), as a player would once their
+  // close control appears.
+  void WatchVideos();
+
   std::filesystem::path dataDir;
   std::optional<ResumePoint> resume;  // read at the start, used at the first warm-up
   ResumePoint atWarmup;               // the last warm-up's point, kept once its level is saved
@@ -295,7 +317,7 @@ void Simulation::State::KeepResumePoint() {
 }
 
 Simulation::Simulation(std::shared_ptr<engine::Content> content, const std::filesystem::path& dataDir, int32_t seed,
-                       int job, bool trace)
+                       int job, bool trace, bool fakeAds)
     : s_(std::make_unique<State>()) {
   engine::HeadlessOptions opts;
   opts.dataFolder = dataDir;
@@ -321,10 +343,19 @@ Simulation::Simulation(std::shared_ptr<engine::Content> content, const std::file
   s_->core->onGameWon.AddListener([st] { st->outcome = State::Outcome::Won; });
   s_->core->onGameOver.AddListener([st] { st->outcome = State::Outcome::Lost; });
   s_->core->onDidGetClue.AddListener([st](GoodPickup*, bool) { ++st->cluesCollected; });
+  s_->core->onGameStarted.AddListener([st] { st->started = true; });
+  s_->core->onRevive.AddListener([st] { st->outcome = State::Outcome::None; });
+  s_->app->onGameExited.AddListener([st] {
+    st->exited = true;
+    st->exitedFrame = st->world->time().frameCount;
+  });
   // the last listener before the menu warms the next level up
   s_->resume = ReadResume(dataDir);
   s_->app->onGameExited.AddListener([st] { st->OnWarmup(); });
   s_->bot = std::make_unique<Bot>(w, s_->platform->finger());
+  s_->screens = std::make_unique<ScreenFinger>(w, s_->platform->finger());
+  if (fakeAds && !UseFakeAds(w)) throw engine::AuthoringError("scenes/main.json: there is no publisher bridge for the fake ads");
+  s_->fakeAds = fakeAds;
   s_->bot->trace = trace;
   // the first frame brings the menu up and warms up the saved level behind it
   w.Step();
@@ -344,6 +375,10 @@ Simulation::~Simulation() = default;
 
 engine::World& Simulation::world() { return *s_->world; }
 CoreController& Simulation::core() { return *s_->core; }
+AppController& Simulation::app() { return *s_->app; }
+Bot& Simulation::bot() { return *s_->bot; }
+ScreenFinger& Simulation::screens() { return *s_->screens; }
+engine::HeadlessPlatform& Simulation::platform() { return *s_->platform; }
 
 namespace {
 size_t CountObjects(const engine::Transform& t) {
@@ -367,6 +402,74 @@ std::vector<std::string> Simulation::UnsavedFiles() {
   return out;
 }
 
+namespace {
+// Frames after which the fixed steps fall on the same frames again: 6 at 60 frames and 50 fixed
+// steps a second.
+int64_t FixedStepCycle(const engine::Time& t, float frame) {
+  if (!(t.fixedDeltaTime > 0.f) || !(frame > 0.f)) return 1;
+  for (int64_t p = 1; p <= 240; ++p) {
+    const double steps = static_cast<double>(p) * frame / t.fixedDeltaTime;
+    if (std::fabs(steps - std::round(steps)) < 1e-4) return p;
+  }
+  return 1;
+}
+
+// Frames an unscaled wait of `seconds` started in a frame takes to end, as the world's clock counts.
+int64_t FramesOfWait(float seconds, float frame) {
+  if (!(frame > 0.f)) return 0;
+  int64_t k = 0;
+  double elapsed = 0;
+  do {
+    ++k;
+    elapsed += frame;
+  } while (elapsed + 1e-9 < seconds && k < 1000000);
+  return k;
+}
+
+// How long the bot looks at a result screen before it acts, in frames (half a second).
+constexpr int64_t kReactionFrames = 30;
+// The longest a screen may take to lead on before the run is a dead end, in frames.
+constexpr int kMaxScreenFrames = 60 * 60;
+}  // namespace
+
+void Simulation::State::WaitForNextLevel(const char* control, bool byRoutine) {
+  engine::World& w = *world;
+  for (int i = 0; i < kMaxScreenFrames; ++i) {
+    if (exited && w.time().frameCount >= exitedFrame + (byRoutine ? 1 : 0)) return;
+    w.Step();
+    WatchVideos();
+  }
+  throw engine::AuthoringError(std::string("scenes/main.json: the ") + control +
+                               " control did not lead back to the main menu");
+}
+
+void Simulation::State::WatchVideos() {
+  if (!fakeAds) return;
+  for (const char* video : {"Ads/Interstitial", "Ads/Rewarded"}) {
+    if (!screens->Find(video)) continue;
+    const std::string close = std::string(video) + "/Safe/Close";
+    for (int i = 0; i < kMaxScreenFrames && !screens->CanPress(close); ++i) world->Step();
+    screens->Tap(close);
+  }
+}
+
+// A level's play depends on which of its frames carry fixed steps. The screens between two levels
+// take the bot some frames; it presses the control that leaves them on the frame that starts the
+// next level a whole number of fixed-step cycles after the three frames its quickest taps need, so
+// however long it looks at the screens, a seed's levels play the same.
+void Simulation::State::LeaveWith(const char* control, int framesToNextPlay, int64_t endFrame, bool byRoutine) {
+  engine::World& w = *world;
+  const engine::Time& t = w.time();
+  const int64_t cycle = FixedStepCycle(t, t.unscaledDeltaTime);
+  int64_t press = t.frameCount + 1 + kReactionFrames;
+  const int64_t want = ((endFrame + 3 - framesToNextPlay) % cycle + cycle) % cycle;
+  while ((press % cycle + cycle) % cycle != want) ++press;
+  while (w.time().frameCount + 1 < press) w.Step();
+  if (!screens->Tap(control))
+    throw engine::AuthoringError(std::string("scenes/main.json: the ") + control + " control cannot be pressed");
+  WaitForNextLevel(control, byRoutine);
+}
+
 LevelReport Simulation::PlayLevel() {
   State& s = *s_;
   engine::World& w = *s.world;
@@ -380,37 +483,71 @@ LevelReport Simulation::PlayLevel() {
   r.cluesAvailable = engine::TruncToInt(s.core->maxScorePerfect);
   s.outcome = State::Outcome::None;
   s.cluesCollected = 0;
+  s.started = false;
   int64_t coinsBefore = s.app->GetCurrencies();
 
-  // the main menu's start control
-  s.app->Go();
-  s.bot->BeginLevel(*s.core, Mix(s.seed, 0xB07u + static_cast<uint32_t>(s.played)));
+  // the main menu's play control starts the game as the finger goes down, and the same finger runs
+  engine::GameObject* play = s.screens->Find("MainMenu/Safe/Play");
+  const auto& in = w.input();
+  std::optional<engine::Vector2> at =
+      play ? s.screens->PointOn(*play, engine::Vector2(in.screenWidth * 0.5f, in.screenHeight * 0.4f)) : std::nullopt;
+  if (!at) throw engine::AuthoringError("scenes/main.json: the main menu shows no play control a finger can reach");
+  s.bot->BeginLevel(*s.core, Mix(s.seed, 0xB07u + static_cast<uint32_t>(s.played)), *at);
   double t0 = w.time().unscaledTime;
   while (s.outcome == State::Outcome::None && w.time().unscaledTime - t0 < maxLevelSeconds) {
     s.bot->Tick();
     w.Step();
+    if (!s.started) throw engine::AuthoringError("scenes/main.json: pressing the play control did not start the game");
+    // a loss with a revive offer (fake ads): the bot takes it and runs on
+    if (s.outcome == State::Outcome::Lost && s.fakeAds) {
+      s.bot->EndLevel();
+      s.WatchVideos();
+      if (s.screens->Tap("GameOver/Safe/Revive/ReviveButton")) {
+        s.WatchVideos();
+        if (s.outcome == State::Outcome::None) s.bot->Resume();
+      }
+    }
   }
   r.simSeconds = w.time().unscaledTime - t0;
+  const int64_t endFrame = w.time().frameCount;
   s.bot->EndLevel();
-  w.Step();
 
   r.cluesCollected = s.cluesCollected;
   r.hintsRevealed = s.core->hintCount;
   // the report, unlike the bot, may look at the culprit: how many hints the level had
   r.hintsTotal = s.core->GuiltyClueCount();
   r.score = s.core->scoreController ? s.core->scoreController->Score : 0;
+  s.exited = false;
   switch (s.outcome) {
-    case State::Outcome::Won:
+    case State::Outcome::Won: {
       r.outcome = "won";
-      // the victory screen's collect control pays the level's score in coins
-      s.core->WinCurrencies();
+      s.WatchVideos();
+      // the victory's collect control pays the level's score in coins, then leaves after a pause
+      if (s.screens->Find("Victory/Safe/Collect")) {
+        const UIVictory* victory = w.FindFirst<UIVictory>();
+        const float pause = victory ? victory->collectDuration : 0.f;
+        s.LeaveWith("Victory/Safe/Collect", 3 + static_cast<int>(FramesOfWait(pause, w.time().unscaledDeltaTime)),
+                    endFrame, true);
+      } else {
+        s.LeaveWith("Victory/Safe/Continue", 2, endFrame);
+      }
       break;
-    case State::Outcome::Lost: r.outcome = "lost"; break;
-    case State::Outcome::None: r.outcome = "stuck"; break;
+    }
+    case State::Outcome::Lost:
+      r.outcome = "lost";
+      s.WatchVideos();
+      if (s.screens->Find("GameOver/Safe/Revive/NoThanks")) s.screens->Tap("GameOver/Safe/Revive/NoThanks");
+      s.LeaveWith("GameOver/Safe/Retry/Menu", 2, endFrame);
+      break;
+    case State::Outcome::None:
+      r.outcome = "stuck";
+      // the in-game leave control freezes the game and asks; the popup's leave goes back to the menu
+      w.Step();
+      if (!s.screens->Tap("CoreGame/Safe/LeaveLevel"))
+        throw engine::AuthoringError("scenes/main.json: the in-game leave control cannot be pressed");
+      s.LeaveWith("QuitPopup/Safe/Card/ConfirmLeave", 2, endFrame);
+      break;
   }
-  // leaving the victory or game-over screen: back to the menu, the saved level warmed up
-  s.app->Quit();
-  w.Step();
   r.coins = s.app->GetCurrencies();
   r.coinsWon = engine::WrapSub(r.coins, coinsBefore);  // the inventory's counts wrap
   r.bestScore = s.app->GetBestScore();
@@ -455,7 +592,7 @@ SimulationSummary RunSimulation(const SimulationOptions& options,
   };
   double wall0 = WallNow();
   if (jobs == 1) {
-    Simulation sim(content, dataFor(0), seedFor(0), 0, options.trace);
+    Simulation sim(content, dataFor(0), seedFor(0), 0, options.trace, options.fakeAds);
     for (int i = 0; i < levels; ++i) {
       LevelReport r = sim.PlayLevel();
       count(r);
@@ -471,7 +608,7 @@ SimulationSummary RunSimulation(const SimulationOptions& options,
       int share = levels / jobs + (j < levels % jobs ? 1 : 0);
       threads.emplace_back([&, j, share] {
         try {
-          Simulation sim(content, dataFor(j), seedFor(j), j, options.trace);
+          Simulation sim(content, dataFor(j), seedFor(j), j, options.trace, options.fakeAds);
           for (int i = 0; i < share; ++i) results[static_cast<size_t>(j)].push_back(sim.PlayLevel());
           unsaved[static_cast<size_t>(j)] = sim.UnsavedFiles();
         } catch (...) {

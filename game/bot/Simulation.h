@@ -19,6 +19,7 @@ class AppController;
 namespace bot {
 
 class Bot;
+class ScreenFinger;
 
 struct LevelReport {
   int job = 0;
@@ -43,13 +44,15 @@ struct LevelReport {
 std::string FormatLine(const LevelReport& r, bool wall = true);
 std::string FormatJson(const LevelReport& r, bool wall = true);
 
-// One world playing levels one after another, as a player would with the game's own flow:
-// start control, play, victory (coins collected) or game over, back to the menu.
+// One world playing levels one after another, as a player would, through the screens' controls:
+// play, victory (coins collected) or game over (retry), back to the menu.
 class Simulation {
  public:
   // dataDir: the private data folder (save file); empty for a fresh temporary one.
+  // fakeAds: the development switch that puts the fake video ads behind the publisher bridge (the
+  // bot then watches them, takes the revive offer and collects without multiplying).
   Simulation(std::shared_ptr<engine::Content> content, const std::filesystem::path& dataDir, int32_t seed,
-             int job = 0, bool trace = false);
+             int job = 0, bool trace = false, bool fakeAds = false);
   ~Simulation();
   Simulation(const Simulation&) = delete;
   Simulation& operator=(const Simulation&) = delete;
@@ -57,6 +60,10 @@ class Simulation {
   LevelReport PlayLevel();
   engine::World& world();
   CoreController& core();
+  AppController& app();
+  Bot& bot();
+  ScreenFinger& screens();
+  engine::HeadlessPlatform& platform();
   // Objects of the level that is built (the core controller's dynamic container and below).
   size_t levelObjectCount();
   // Longest game time a level may take before it is reported as stuck.
@@ -77,6 +84,7 @@ struct SimulationOptions {
   std::filesystem::path dataDir;     // empty: a temporary folder per job
   std::filesystem::path contentDir;  // empty: the build's content folder
   bool trace = false;                // the game's log and the bot's line-up decisions on stderr
+  bool fakeAds = false;              // the fake video ads behind the publisher bridge
 };
 
 // The data folder job `job` plays in: `dataDir` itself for one job, `dataDir/job-K` for several;

@@ -107,6 +107,13 @@ int64_t AppController::GetPlayerLevel() {
   return d ? d->inventory.GetCount(SavedDataTUType::LEVEL_IDX) : 0;
 }
 
+int64_t AppController::GetShownLevel(int64_t ahead) {
+  const int64_t index = GetPlayerLevel();
+  const int64_t step = ahead + 1;
+  if (index > std::numeric_limits<int64_t>::max() - step) return std::numeric_limits<int64_t>::max();
+  return index + step;
+}
+
 int64_t AppController::GetBestScore() {
   SavedData* d = DataOf(*this, savedDataController);
   return d ? d->inventory.GetCount(SavedDataTUType::BEST_SCORE_DEFAULT) : 0;

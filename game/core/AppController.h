@@ -35,6 +35,9 @@ class AppController : public engine::Component {
   void Go();
   void Restart();
   int64_t GetPlayerLevel();
+  // The number a player reads for the level `ahead` after the saved one, counting from 1; a save at
+  // the 64-bit limit shows the limit rather than wrapping to a negative number.
+  int64_t GetShownLevel(int64_t ahead = 0);
   int64_t GetBestScore();
   int64_t GetCurrencies();
   void WinCurrencies(int32_t count);

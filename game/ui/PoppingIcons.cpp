@@ -11,7 +11,7 @@ float PoppingIcons::Spacing(int32_t n, float minDT, float groupDuration) {
 }
 
 engine::Vector3 PoppingIcons::Scatter(const engine::Vector3& halfRange) {
-  engine::Random& random = engine::CurrentWorld().random();
+  engine::Random& random = engine::CurrentWorld().Service<PopupRandom>().random;
   auto within = [&random](float h) {
     return static_cast<float>(-h + 2.0 * static_cast<double>(h) * random.NextDouble());
   };
@@ -28,7 +28,7 @@ UIMoveToTarget* PoppingIcons::Place(UIMoveToTarget* templateIcon, engine::Transf
   if (!icon) return nullptr;
   // each icon bends its own way as it arrives
   if (!icon->xCurve.keys.empty())
-    icon->xCurve.keys.back().inTangent = static_cast<float>(5.0 * engine::CurrentWorld().random().NextDouble());
+    icon->xCurve.keys.back().inTangent = static_cast<float>(5.0 * engine::CurrentWorld().Service<PopupRandom>().random.NextDouble());
   Nerak::Toolkit::UIUtils::AlignToWorldPosition(from, icon->GetComponent<engine::RectTransform>(), offset);
   icon->target = target;
   return icon;

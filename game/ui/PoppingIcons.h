@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/Math.h"
+#include "engine/Random.h"
 #include "engine/World.h"
 #include "toolkit/services/PoolsManager.h"
 #include "toolkit/ui/UIMoveToTarget.h"
@@ -15,11 +16,18 @@ class RectTransform;
 class Transform;
 }  // namespace engine
 
+// The random source of the popups' looks (scatter, bends). It is the world's own, apart from the
+// shared one the game draws from (the culprit's place in the line-up): how many icons the
+// interface flies, a matter of its tuning, must not change where the culprit stands.
+struct PopupRandom {
+  engine::Random random{0x51A7};
+};
+
 struct PoppingIcons {
   // The time between two icons of a burst of n: minDT, or for several icons groupDuration / n
   // clamped to 0 ... minDT (a large burst fits the group's time, a small one is minDT apart).
   static float Spacing(int32_t n, float minDT, float groupDuration);
-  // x, y and z uniform within ±halfRange, drawn in that order from the world's random source.
+  // x, y and z uniform within ±halfRange, drawn in that order from the world's popup source.
   static engine::Vector3 Scatter(const engine::Vector3& halfRange);
   // Schedules a burst of min(count, maxCount) icons: start(wait, delta) for each, `spacing` apart
   // after the icons already queued (nextMinTime, game time), the first from the source itself and

@@ -135,7 +135,7 @@ TEST_F(CheckContentTest, EachBrokenRuleIsNamedWithItsFileAndPlace) {
          fr["keys"]["values"].erase(0);
          Write(d / "locales/fr.json", fr);
        },
-       "locales/fr.json: keys: no text for \"MENU_TAP_TO_PLAY\""},
+       "locales/fr.json: keys: no text for \"LINEUP_ARREST\""},
       {"a sprite no atlas has",
        [](const fs::path& d) {
          Json scene = Read(d / "scenes/ui_demo.json");

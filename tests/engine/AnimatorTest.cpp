@@ -277,7 +277,7 @@ TEST(AnimatorContent, RefusesUnknownNamesWithTheirPlace) {
       {"templates/door_bad_property.json",
        "templates/door_bad_property.json: Door.components[0].(Animator).states[0].clip.channels[0].property: "
        "unknown animated property \"localPosition.w\" (localPosition.x, localPosition.y, localPosition.z, "
-       "localEulerAngles.x, localEulerAngles.y, localEulerAngles.z, localScale.x, localScale.y, localScale.z, active, anchoredPosition.x, anchoredPosition.y, sizeDelta.x, sizeDelta.y, alpha, color.r, color.g, color.b, color.a, fillAmount)"},
+       "localEulerAngles.x, localEulerAngles.y, localEulerAngles.z, localScale.x, localScale.y, localScale.z, active, anchoredPosition.x, anchoredPosition.y, sizeDelta.x, sizeDelta.y, alpha, color.r, color.g, color.b, color.a, fillAmount, blocksRaycasts)"},
       {"templates/door_bad_mode.json",
        "templates/door_bad_mode.json: Door.components[0].(Animator).parameters[0].type: unknown parameter type "
        "\"Boolean\" (Float, Int, Bool, Trigger)"},

@@ -107,18 +107,33 @@ void MetaVantu::SetPlayerCohort(const std::optional<std::string>& cohortName) { 
 bool MetaVantu::IsRewardedVideoAvailable() {
   // the switch is evaluated (and cached) first, whatever the adapter answers
   bool feature = FeatureOn("Ads_Rewarded");
+  if (Toolkit::Ads::IAdsProvider* fake = FakeAds()) return feature && fake->RewardedReady();
   return feature && source->IsRewardedVideoAvailable();
 }
 
 void MetaVantu::ShowRewardedVideo(std::function<void(bool)> callback, const std::string& rewardedType) {
+  if (Toolkit::Ads::IAdsProvider* fake = FakeAds()) {
+    // only a video watched to its end earns the reward; the provider answers exactly once
+    fake->ShowRewardedAd([callback = std::move(callback)](Toolkit::Ads::AdResult r) {
+      if (callback) callback(r == Toolkit::Ads::AdResult::Finished);
+    });
+    return;
+  }
   source->ShowRewardedVideo(std::move(callback), rewardedType);
 }
 
 void MetaVantu::ShowInterstitial(std::function<void()> onComplete) {
-  if (FeatureOn("Ads_Interstitials"))
-    source->ShowInterstitial(std::move(onComplete));
-  else if (onComplete)
-    onComplete();
+  if (!FeatureOn("Ads_Interstitials")) {
+    if (onComplete) onComplete();
+    return;
+  }
+  if (Toolkit::Ads::IAdsProvider* fake = FakeAds(); fake && fake->InterstitialReady()) {
+    fake->ShowInterstitialAd([onComplete = std::move(onComplete)](Toolkit::Ads::AdResult) {
+      if (onComplete) onComplete();
+    });
+    return;
+  }
+  source->ShowInterstitial(std::move(onComplete));
 }
 
 void MetaVantu::OnGameStarted(const std::string& levelNumber) {

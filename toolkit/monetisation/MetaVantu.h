@@ -2,6 +2,9 @@
 // banners and cross promotion. MetaVantu is the scene singleton every screen calls; it consults
 // the feature switches before ad requests, forwards to its adapter over the publisher's SDK and
 // reports level progression to the analytics SDK. The SDK calls go to the platform's sink.
+// For development a fake ads provider can stand behind the bridge (useFakeAds): its imitation
+// videos then answer the ad requests instead of the adapter, so the offers that need a video
+// can be seen and tested; off, the shipped behaviour holds (no video, interstitials done at once).
 #pragma once
 #include <functional>
 #include <memory>
@@ -11,6 +14,7 @@
 
 #include "engine/Object.h"
 #include "toolkit/monetisation/ABCohortProvider.h"
+#include "toolkit/monetisation/Ads.h"
 #include "toolkit/services/UniqueInstance.h"
 
 namespace Nerak {
@@ -66,6 +70,13 @@ class MetaVantu : public Toolkit::UniqueInstance<MetaVantu>, public IVantu {
  public:
   engine::Ref<Toolkit::ABTests::ToolkitABCohortProvider> cohortProvider;
   std::unique_ptr<PelloqAdapter> source;
+  // Development switch: the fake provider answers the ad requests (the feature switches still apply).
+  engine::Ref<Toolkit::Ads::IAdsProvider> fakeAdsProvider;
+  bool useFakeAds = false;
+
+  void SetFakeAds(bool on) { useFakeAds = on; }
+  // The fake provider when the switch is on and there is one.
+  Toolkit::Ads::IAdsProvider* FakeAds() const { return useFakeAds ? fakeAdsProvider.get() : nullptr; }
 
   // Error log in the adapter's name.
   static void LogError(const std::string& error);
@@ -87,8 +98,13 @@ class MetaVantu : public Toolkit::UniqueInstance<MetaVantu>, public IVantu {
   void ShowCrossPromo() override;
   void HideCrossPromo() override {}
 
-  template <class V> void VisitFields(V& v) { v("cohortProvider", cohortProvider); }
+  template <class V> void VisitFields(V& v) {
+    v("cohortProvider", cohortProvider);
+    v("fakeAdsProvider", fakeAdsProvider);
+    v("useFakeAds", useFakeAds);
+  }
   template <class C> static void VisitCalls(C& c) {
+    c("SetFakeAds", &MetaVantu::SetFakeAds);
     c("ShowBanner", &MetaVantu::ShowBanner);
     c("ShowGDPRSettings", &MetaVantu::ShowGDPRSettings);
   }

@@ -4,6 +4,7 @@
 #include "engine/Math.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
+#include "engine/ui/Image.h"
 
 namespace Nerak::Toolkit::Ads {
 
@@ -26,6 +27,7 @@ void UIFakeVideoAd::Show(AdCallback cb) {
   callback = std::move(cb);
   startTime = static_cast<float>(world()->time().unscaledTime);
   gaugeFill = 0.f;
+  if (engine::Image* gauge = gaugeImage.get()) gauge->SetFillAmount(0.f);
   if (finishButton) finishButton->SetActive(false);
 }
 
@@ -36,6 +38,7 @@ void UIFakeVideoAd::Refresh() {
   // a video of no length has run its length at once (instead of a NaN that never reaches 1)
   const float t = duration > 0.f ? (now - startTime) / duration : 1.f;
   gaugeFill = engine::Clamp01(t);
+  if (engine::Image* gauge = gaugeImage.get()) gauge->SetFillAmount(gaugeFill);
   if (finishButton) finishButton->SetActive(t >= 1.f);
 }
 

@@ -8,6 +8,10 @@
 #include "engine/Object.h"
 #include "toolkit/monetisation/Ads.h"
 
+namespace engine {
+class Image;
+}
+
 namespace Nerak::Toolkit::Ads {
 
 class UIFakeVideoAd : public engine::Component {
@@ -15,6 +19,7 @@ class UIFakeVideoAd : public engine::Component {
   AdCallback callback;
   float duration = 0.f;
   bool canSkip = false;
+  engine::Ref<engine::Image> gaugeImage;  // optional: its fill shows the progress
   engine::Ref<engine::GameObject> finishButton;
   float startTime = 0.f;
   // Progress in [0, 1] for the gauge image of the screen's look (filled 0 → 1 over duration).
@@ -28,6 +33,7 @@ class UIFakeVideoAd : public engine::Component {
   template <class V> void VisitFields(V& v) {
     v("duration", duration);
     v("canSkip", canSkip);
+    v("gaugeImage", gaugeImage);
     v("finishButton", finishButton);
   }
   template <class C> static void VisitCalls(C& c) {

@@ -11,6 +11,11 @@
 #include "toolkit/services/LocalizeFormat.h"
 #include "toolkit/services/UniqueInstance.h"
 
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
 namespace Nerak::Toolkit::Localization {
 
 class LocalizationManager : public UniqueInstance<LocalizationManager> {
@@ -32,6 +37,12 @@ class LocalizationManager : public UniqueInstance<LocalizationManager> {
   std::string LocalizeFormat(const std::string& key, std::initializer_list<FormatArg> args) const {
     return LocalizeFormat(key, std::span<const FormatArg>(args.begin(), args.size()));
   }
+  // The debug panel's language row, built afresh under `row` (a horizontal layout) on each call:
+  // the label "Lang :" (a clone of labelTemplate) and one button per locale in list order (clones
+  // of buttonTemplate, labelled with the locale's languageCode), green for the current locale and
+  // white for the others; a press switches to that locale's language.
+  void DrawDebug(engine::Transform* row, const engine::GameObject* labelTemplate,
+                 const engine::GameObject* buttonTemplate);
 
   template <class V> void VisitFields(V& v) {
     v("localesList", localesList);

@@ -76,7 +76,9 @@ void PooledObject::Release() {
 }
 
 void PooledObject::OnDestroy() {
-  if (poolId != -1)
+  // a world that is closing takes everything with it, icons still in flight included
+  const engine::World* w = world();
+  if (poolId != -1 && w && w->playing())
     engine::log::Warning("Pooled object " + gameObject().name +
                          "destroyed whereas not ready. You should not destroy a pooled , but use the PoolsManager");
 }

@@ -82,6 +82,17 @@ TEST_F(UiFixture, DirectTransformWritesBecomeTheAnchoredPosition) {
   clone->transform().SetLocalPosition(Vector3(0.f, 0.f, 0.f));
   world.Step();
   EXPECT_EQ(clone->GetComponent<RectTransform>()->anchoredPosition(), Vector2(540.f, 1200.f));
+  // a clone of a template (never laid out) only scaled and turned before its first layout (an
+  // animation's first pose) keeps the anchored position it was authored with
+  GameObject* tpl = world.CreateDetached("Template");
+  auto* authored = tpl->AddComponent<RectTransform>();
+  authored->SetAnchors(Vector2(0.f), Vector2(0.f));
+  authored->SetAnchoredPosition(Vector2(70.f, 80.f));
+  GameObject* turned = world.Instantiate(*tpl, &canvas->transform());
+  turned->transform().SetLocalScale(Vector3(1.1f, 1.1f, 1.f));
+  turned->transform().SetLocalEulerAngles(Vector3(0.f, 0.f, 30.f));
+  world.Step();
+  EXPECT_EQ(turned->GetComponent<RectTransform>()->anchoredPosition(), Vector2(70.f, 80.f));
 }
 
 TEST_F(UiFixture, AnElementThatChangesParentKeepsItsPlaceOnScreen) {

@@ -175,7 +175,8 @@ TEST_F(Popups, BurstsInQuickSuccessionQueueBehindEachOther) {
 TEST_F(Popups, IconsStartScatteredInDrawOrderAndEachBendsItsOwnWay) {
   popper->maxPoppingCoinGroupDelta = Vector3(1.f, 2.f, 3.f);
   popper->minPoppinCoinDT = 0.f;
-  Random expected = world.random();
+  Random expected = world.Service<PopupRandom>().random;
+  const Random shared = world.random();
   popper->PopFrom(&source->transform(), coin, 3);
   world.Step();
   ASSERT_EQ(InFlight(), 3u);
@@ -196,6 +197,7 @@ TEST_F(Popups, IconsStartScatteredInDrawOrderAndEachBendsItsOwnWay) {
     EXPECT_EQ(icon->target.get(), target);
   }
   EXPECT_EQ(coin->xCurve.keys.back().inTangent, 1.f) << "the template keeps its curve";
+  EXPECT_TRUE(world.random() == shared) << "the game's shared source (the culprit's place) is left alone";
 }
 
 TEST_F(Popups, APooledIconReusedManyTimesSoundsOncePerFlight) {

@@ -1,0 +1,294 @@
+// The walk through every screen.
+#include "game/bot/Tour.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "engine/GameObject.h"
+#include "engine/HeadlessPlatform.h"
+#include "engine/World.h"
+#include "game/bot/Bot.h"
+#include "game/bot/ScreenFinger.h"
+#include "game/bot/Simulation.h"
+#include "game/core/AppController.h"
+#include "game/core/AppSettings.h"
+#include "game/core/CoreController.h"
+
+namespace bot {
+
+namespace {
+
+constexpr const char* kPlay = "MainMenu/Safe/Play";
+constexpr const char* kDebug = "Debug/Safe/Panel/Open";
+
+class Walk {
+ public:
+  Walk(Simulation& sim, const std::function<void(const std::string&)>& at)
+      : sim_(sim), w_(sim.world()), screens_(sim.screens()), at_(at) {
+    // the game keeps its listeners after the walk: they hold the flags, not the walk
+    CoreController& core = sim.core();
+    auto f = flags_;
+    core.onGameWon.AddListener([f] { f->outcome = Outcome::Won; });
+    core.onGameOver.AddListener([f] { f->outcome = Outcome::Lost; });
+    core.onRevive.AddListener([f] { f->outcome = Outcome::None; });
+    sim.app().onGameExited.AddListener([f] { f->exited = true; });
+  }
+
+  std::vector<std::string> Run() {
+    Menu();
+    Settings();
+    Debug();
+    // levels until both a victory and a game over were seen, then the same with the fake ads
+    for (int i = 0; i < 24 && !(seen("victory") && seen("gameover")); ++i) Level(i == 0);
+    if (!seen("victory") || !seen("gameover")) throw std::runtime_error("the tour saw no victory and game over in 24 levels");
+    if (!UseFakeAds(w_)) throw std::runtime_error("the scene has no publisher bridge for the fake ads");
+    fakeAds_ = true;
+    for (int i = 0; i < 24 && !(seen("revive") && seen("gauge")); ++i) Level(false);
+    if (!seen("revive") || !seen("gauge")) throw std::runtime_error("the tour saw no revive offer and gauge in 24 levels");
+    return stops_;
+  }
+
+ private:
+  enum class Outcome { None, Won, Lost };
+  struct Flags {
+    Outcome outcome = Outcome::None;
+    bool exited = false;
+  };
+
+  bool seen(const std::string& name) const {
+    for (auto& s : stops_)
+      if (s == name) return true;
+    return false;
+  }
+  void Stop(const std::string& name) {
+    stops_.push_back(name);
+    if (at_) at_(name);
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) w_.Step();
+  }
+  bool Shown(const char* path) const { return screens_.Find(path) != nullptr; }
+  template <class P>
+  void WaitFor(P&& done, const std::string& what, float seconds = 30.f) {
+    const double end = w_.time().unscaledTime + seconds;
+    while (!done()) {
+      if (w_.time().unscaledTime > end) throw std::runtime_error("the tour waited in vain for " + what);
+      w_.Step();
+    }
+  }
+  void WaitToPress(const std::string& path) {
+    WaitFor([&] { return screens_.CanPress(path); }, path);
+  }
+  void Tap(const std::string& path) {
+    WaitToPress(path);
+    screens_.Tap(path);
+  }
+  void Back() {
+    sim_.platform().PressBackKey();
+    w_.Step();
+  }
+  // Shows a screen settled: its show animation done.
+  void Settle() { Steps(20); }
+
+  void Menu() {
+    WaitToPress(kPlay);
+    Settle();
+    Stop("menu");
+  }
+
+  void Settings() {
+    Tap("MainMenu/Safe/Settings");
+    WaitToPress("Settings/Safe/Card/Rows/Sound/Switch");
+    Settle();
+    Stop("settings");
+    AppSettings* settings = AppSettings::Instance();
+    const bool sound = settings && settings->AudioEnabled();
+    Tap("Settings/Safe/Card/Rows/Sound/Switch");
+    if (!settings || settings->AudioEnabled() == sound) throw std::runtime_error("the sound switch changed nothing");
+    Tap("Settings/Safe/Card/Rows/Sound/Switch");
+    // the back key closes the settings and leaves the menu under them
+    Back();
+    WaitFor([&] { return !Shown("Screens/Settings"); }, "the back key to close the settings");
+    if (!Shown("Screens/MainMenu")) throw std::runtime_error("the back key closed the main menu as well");
+  }
+
+  void Debug() {
+    for (int i = 0; i < 4; ++i) screens_.Tap("Debug/Safe/Corner");  // four quick taps
+    WaitToPress(std::string(kDebug) + "/Password/Field");
+    Stop("debug-password");
+    screens_.Tap(std::string(kDebug) + "/Password/Field");
+    sim_.platform().TypeText("qeft");
+    Steps(2);
+    Tap(std::string(kDebug) + "/Password/Submit");
+    WaitToPress(std::string(kDebug) + "/Protected/Levels");
+    Stop("debug");
+    Tap(std::string(kDebug) + "/Protected/Levels");
+    WaitFor([&] { return Shown("Debug/Safe/Picker/Safe/Panel/List/Content/Entry"); }, "the level picker");
+    Settle();
+    Stop("debug-levels");
+    Back();
+    WaitFor([&] { return !Shown("Debug/Safe/Picker"); }, "the back key to close the level picker");
+    Tap(std::string(kDebug) + "/Protected/Cohorts");
+    WaitFor([&] { return Shown("Debug/Safe/Picker/Safe/Panel/List/Content/Entry"); }, "the cohort picker");
+    Settle();
+    Stop("debug-cohorts");
+    Back();
+    WaitFor([&] { return !Shown("Debug/Safe/Picker"); }, "the back key to close the cohort picker");
+    Tap(std::string(kDebug) + "/Languages/Language_fr");
+    Settle();
+    Stop("debug-french");
+    Tap(std::string(kDebug) + "/Languages/Language_en");
+    Tap(std::string(kDebug) + "/Close");
+    WaitFor([&] { return !Shown(kDebug); }, "the debug panel to close");
+    WaitToPress(kPlay);
+  }
+
+  // The fake videos that show: a look at them, then their close control once it appears.
+  void Videos() {
+    if (!fakeAds_) return;
+    for (const char* video : {"Ads/Interstitial", "Ads/Rewarded"}) {
+      if (!Shown(video)) continue;
+      Steps(60);
+      Stop(std::string("video-") + (video[4] == 'I' ? "interstitial" : "rewarded"));
+      Tap(std::string(video) + "/Safe/Close");
+    }
+  }
+
+  void WaitForNextLevel() {
+    WaitFor([&] { return flags_->exited; }, "the main menu after leaving");
+    WaitToPress(kPlay);
+  }
+
+  void Level(bool first) {
+    WaitToPress(kPlay);
+    engine::GameObject* play = screens_.Find(kPlay);
+    auto at = screens_.PointOn(*play, engine::Vector2(w_.input().screenWidth * 0.5f, w_.input().screenHeight * 0.4f));
+    if (!at) throw std::runtime_error("the play control cannot be reached");
+    flags_->outcome = Outcome::None;
+    flags_->exited = false;
+    Bot& bot = sim_.bot();
+    bot.BeginLevel(sim_.core(), 1000 + level_++, *at);
+    bool pausedOnce = !first;
+    const double start = w_.time().time;
+    while (true) {
+      bot.Tick();
+      w_.Step();
+      if (!pausedOnce && w_.time().time - start > 2.5) {
+        pausedOnce = true;
+        Stop("ingame");
+        Pause(bot);
+      }
+      if (flags_->outcome == Outcome::None) {
+        if (w_.time().time - start > 600.0) throw std::runtime_error("a level of the tour never ended");
+        continue;
+      }
+      bot.EndLevel();
+      if (flags_->outcome == Outcome::Won) {
+        Victory();
+        return;
+      }
+      if (!GameOver()) return;  // left for the menu
+      // revived: the finger goes down again and the level goes on
+      WaitFor([&] { return Shown("Screens/CoreGame"); }, "the in-game screen after the revive");
+      Settle();
+      Stop("revived");
+      bot.Resume();
+    }
+  }
+
+  // The leave control freezes the game and asks; the back key says no and the game goes on.
+  void Pause(Bot& bot) {
+    bot.EndLevel();
+    w_.Step();
+    Tap("CoreGame/Safe/LeaveLevel");
+    WaitFor([&] { return Shown("Screens/QuitPopup"); }, "the leave popup");
+    Settle();
+    if (w_.time().timeScale != 0.f) throw std::runtime_error("the game goes on behind the leave popup");
+    Stop("quit-popup");
+    Back();
+    WaitFor([&] { return !Shown("Screens/QuitPopup"); }, "the back key to close the leave popup");
+    if (w_.time().timeScale != 1.f) throw std::runtime_error("the game stayed frozen after the leave popup");
+    bot.Resume();
+  }
+
+  void Victory() {
+    Videos();
+    if (screens_.CanPress("Victory/Safe/Gauge/Button") || Shown("Victory/Safe/Gauge")) {
+      WaitToPress("Victory/Safe/Gauge/Button");
+      Settle();
+      Stop("gauge");
+      const int64_t before = sim_.app().GetCurrencies();
+      screens_.Tap("Victory/Safe/Gauge/Button");
+      Steps(10);
+      Stop("gauge-frozen");
+      WaitFor([&] { return Shown("Ads/Rewarded"); }, "the rewarded video of the multiplier");
+      Videos();
+      WaitForNextLevel();
+      if (sim_.app().GetCurrencies() <= before) throw std::runtime_error("the multiplied coins were not paid");
+      return;
+    }
+    if (Shown("Victory/Safe/Continue")) {
+      Settle();
+      Stop("victory-nothing");
+      Tap("Victory/Safe/Continue");
+      WaitForNextLevel();
+      return;
+    }
+    WaitToPress("Victory/Safe/Collect");
+    Steps(40);  // the score has counted up
+    if (!seen("victory")) Stop("victory");
+    const int64_t before = sim_.app().GetCurrencies();
+    screens_.Tap("Victory/Safe/Collect");
+    Steps(12);
+    if (!seen("coins")) Stop("coins");
+    WaitForNextLevel();
+    if (sim_.app().GetCurrencies() <= before) throw std::runtime_error("the collected coins were not paid");
+  }
+
+  // True when the level was revived.
+  bool GameOver() {
+    Videos();
+    if (Shown("GameOver/Safe/Revive")) {
+      Steps(40);  // the ring drains a little
+      Stop("revive");
+      Tap("GameOver/Safe/Revive/ReviveButton");
+      WaitFor([&] { return Shown("Ads/Rewarded"); }, "the rewarded video of the revive");
+      Videos();
+      return true;
+    }
+    WaitToPress("GameOver/Safe/Retry/RetryButton");
+    Settle();
+    if (!seen("gameover")) Stop("gameover");
+    // the menu control goes back to the main menu, the retry control plays the level again at once
+    Tap("GameOver/Safe/Retry/Menu");
+    WaitForNextLevel();
+    return false;
+  }
+
+  Simulation& sim_;
+  engine::World& w_;
+  ScreenFinger& screens_;
+  const std::function<void(const std::string&)>& at_;
+  std::vector<std::string> stops_;
+  std::shared_ptr<Flags> flags_ = std::make_shared<Flags>();
+  bool fakeAds_ = false;
+  int level_ = 0;
+};
+
+}  // namespace
+
+const std::vector<std::string>& TourStops() {
+  static const std::vector<std::string> stops{"menu", "settings", "debug-password", "debug", "debug-levels",
+                                              "debug-cohorts", "debug-french", "ingame", "quit-popup", "victory",
+                                              "coins", "gameover", "video-interstitial", "revive",
+                                              "video-rewarded", "revived", "gauge", "gauge-frozen"};
+  return stops;
+}
+
+std::vector<std::string> RunTour(Simulation& sim, const std::function<void(const std::string&)>& at) {
+  engine::World::Scope scope(sim.world());
+  Walk walk(sim, at);
+  return walk.Run();
+}
+
+}  // namespace bot
