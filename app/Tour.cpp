@@ -135,8 +135,8 @@ int RunShotsCommand(const TourOptions& o) {
 void AddWalkOptions(CLI::App* cmd, TourOptions& o) {
   cmd->add_option("--out", o.out, "Folder of the screenshots");
   cmd->add_option("--content", o.content, "Content folder");
-  cmd->add_option("--width", o.width, "Screen width")->check(CLI::Range(64, 8192));
-  cmd->add_option("--height", o.height, "Screen height")->check(CLI::Range(64, 8192));
+  cmd->add_option("--width", o.width, "Screen width")->check(WholeNumber(64, 8192));
+  cmd->add_option("--height", o.height, "Screen height")->check(WholeNumber(64, 8192));
 }
 
 const bool registered = AddCommand([](CLI::App& app) {

@@ -8,6 +8,7 @@
 #include "engine/Serialize.h"
 #include "engine/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LandscapeLayout.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -37,8 +38,11 @@ float CanvasScaler::ScaleFor(int w, int h) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) {
     s = scaleFactor;
   } else {
-    float rw = referenceResolution.x > 0.f ? static_cast<float>(w) / referenceResolution.x : 1.f;
-    float rh = referenceResolution.y > 0.f ? static_cast<float>(h) / referenceResolution.y : 1.f;
+    const bool landscape = LandscapeLayout::IsLandscape(w, h) && landscapeReferenceResolution.x > 0.f &&
+                           landscapeReferenceResolution.y > 0.f;
+    const Vector2 ref = landscape ? landscapeReferenceResolution : referenceResolution;
+    float rw = ref.x > 0.f ? static_cast<float>(w) / ref.x : 1.f;
+    float rh = ref.y > 0.f ? static_cast<float>(h) / ref.y : 1.f;
     switch (screenMatchMode) {
       case ScreenMatchMode::MatchWidthOrHeight: {
         float m = Clamp01(matchWidthOrHeight);
