@@ -36,9 +36,9 @@ namespace {
 const auto kProgramStart = std::chrono::steady_clock::now();
 
 // Mean, median and slowest frames after the first 60 (start-up and first uploads left out).
-double CpuSeconds() {
+double CpuSeconds(int who = RUSAGE_SELF) {
   rusage u{};
-  getrusage(RUSAGE_SELF, &u);
+  getrusage(who, &u);
   return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
@@ -215,8 +215,11 @@ int RunWindow(const WindowOptions& o) {
     bool measuring = frame >= 60 && (!o.measureLineup || phase == Phase::Lineup ||
                                      (phase == Phase::Ended && world.time().unscaledTime - phaseStart < 2.0));
     if (frame == 0 && o.reportStartup)
-      std::printf("first frame shown %.1f ms after start\n",
-                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count());
+      // the processor time of the main thread and of the whole program tell a busy machine's wait
+      // apart from the start-up's own work
+      std::printf("first frame shown %.1f ms after start (processor: main thread %.1f ms, all threads %.1f ms)\n",
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count(),
+                  CpuSeconds(RUSAGE_THREAD) * 1000.0, CpuSeconds() * 1000.0);
     if (o.reportStartup && !menuReported) {
       // the first frame after which a touch on the play control reaches it
       engine::World::Scope scope(world);
