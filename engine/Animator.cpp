@@ -2,6 +2,7 @@
 #include "engine/Animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -373,10 +374,16 @@ void Animator::Pose() {
     Binding& b = bindings_[i];
     Object* target = b.target.GetObject();
     if (!target) continue;
+    if (b.clip != &clip || b.atBits != std::bit_cast<uint32_t>(t)) {
+      for (int axis = 0; axis < 4; ++axis)
+        if (int c = b.channels[axis]; c >= 0) b.values[axis] = clip.channels[static_cast<size_t>(c)].curve.Evaluate(t);
+      b.clip = &clip;
+      b.atBits = std::bit_cast<uint32_t>(t);
+    }
     auto value = [&](int axis, float current) {
       int c = b.channels[axis];
       if (c < 0) return current;
-      float v = clip.channels[static_cast<size_t>(c)].curve.Evaluate(t);
+      float v = b.values[axis];
       if (w >= 1.f || b.group >= 3) return v;
       float from = b.from[axis];
       if (b.group == 1) {  // angles the short way round
@@ -398,7 +405,17 @@ void Animator::Pose() {
         tr->SetLocalPosition({value(0, v.x), value(1, v.y), value(2, v.z)});
         break;
       }
-      case 1: tr->SetLocalEulerAngles({value(0, b.base.x), value(1, b.base.y), value(2, b.base.z)}); break;
+      case 1: {
+        const Vector3 e(value(0, b.base.x), value(1, b.base.y), value(2, b.base.z));
+        const uint32_t bits[3] = {std::bit_cast<uint32_t>(e.x), std::bit_cast<uint32_t>(e.y), std::bit_cast<uint32_t>(e.z)};
+        if (!b.hasEuler || bits[0] != b.eulerBits[0] || bits[1] != b.eulerBits[1] || bits[2] != b.eulerBits[2]) {
+          b.rotation = Euler(e);
+          std::copy(bits, bits + 3, b.eulerBits);
+          b.hasEuler = true;
+        }
+        tr->SetLocalRotation(b.rotation);
+        break;
+      }
       case 2: {
         Vector3 v = tr->localScale();
         tr->SetLocalScale({value(0, v.x), value(1, v.y), value(2, v.z)});

@@ -221,6 +221,15 @@ class Animator : public Component {
     int channels[4] = {-1, -1, -1, -1};
     Vector3 base{0.f};  // Euler angles when the state began (axes without a channel keep them)
     Vector3 from{0.f};  // the values when the state began, for its transition
+    // The curves' values at clip time `at` of `clip` (a state whose clip has ended poses the same
+    // time every frame), and the last rotation worked out from Euler angles.
+    // (Compared bit for bit: the same bits, the same result.)
+    const AnimationClip* clip = nullptr;
+    uint32_t atBits = 0;
+    float values[4] = {0.f, 0.f, 0.f, 0.f};
+    bool hasEuler = false;
+    uint32_t eulerBits[3] = {0, 0, 0};
+    Quaternion rotation = QuatIdentity();
   };
   void Sync() const;
   int Find(std::string_view name, AnimatorControllerParameterType type) const;
