@@ -231,9 +231,34 @@ int FindAny(const std::vector<AnimatorControllerParameter>& ps, std::string_view
 }
 }  // namespace
 
+const int* Animator::ConditionParameters(const AnimatorState& s) const {
+  size_t k = 0;
+  while (k < states.size() && &states[k] != &s) ++k;
+  if (k == states.size()) {  // a state of no animator's list: looked up each time
+    static thread_local std::vector<int> loose;
+    loose.clear();
+    for (const AnimatorCondition& c : s.conditions) loose.push_back(FindAny(parameters_, c.parameter));
+    return loose.data();
+  }
+  if (conditionIndex_.size() != states.size()) conditionIndex_.resize(states.size());
+  ConditionIndex& x = conditionIndex_[k];
+  if (x.state != &s || x.conditions != s.conditions.data() || x.count != s.conditions.size() ||
+      x.parameters != parameters_.data() || x.parameterCount != parameters_.size()) {
+    x.index.clear();
+    for (const AnimatorCondition& c : s.conditions) x.index.push_back(FindAny(parameters_, c.parameter));
+    x.state = &s;
+    x.conditions = s.conditions.data();
+    x.count = s.conditions.size();
+    x.parameters = parameters_.data();
+    x.parameterCount = parameters_.size();
+  }
+  return x.index.data();
+}
+
 bool Animator::Holds(const AnimatorState& s) {
+  const int* index = ConditionParameters(s);
   for (const AnimatorCondition& c : s.conditions) {
-    int i = FindAny(parameters_, c.parameter);
+    int i = *index++;
     if (i < 0) {  // a condition on a parameter that does not exist never holds
       Unknown(c.parameter);
       return false;
@@ -262,8 +287,9 @@ bool Animator::Holds(const AnimatorState& s) {
 }
 
 bool Animator::UsesSetTrigger(const AnimatorState& s) const {
+  const int* index = ConditionParameters(s);
   for (const AnimatorCondition& c : s.conditions) {
-    int i = FindAny(parameters_, c.parameter);
+    int i = *index++;
     if (i >= 0 && parameters_[static_cast<size_t>(i)].type == AnimatorControllerParameterType::Trigger &&
         c.mode == AnimatorConditionMode::If && values_[static_cast<size_t>(i)].b)
       return true;
@@ -272,8 +298,9 @@ bool Animator::UsesSetTrigger(const AnimatorState& s) const {
 }
 
 void Animator::ConsumeTriggers(const AnimatorState& s) {
+  const int* index = ConditionParameters(s);
   for (const AnimatorCondition& c : s.conditions) {
-    int i = FindAny(parameters_, c.parameter);
+    int i = *index++;
     if (i >= 0 && parameters_[static_cast<size_t>(i)].type == AnimatorControllerParameterType::Trigger)
       values_[static_cast<size_t>(i)].b = false;
   }
@@ -303,6 +330,7 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
 }
 
 void Animator::Enter(int index, float time) {
+  conditionIndex_.clear();  // a state entered anew reads its conditions' names again
   current_ = index;
   stateTime_ = time;
   endReported_ = false;

@@ -237,6 +237,9 @@ class Animator : public Component {
   void Unknown(std::string_view name);
   void UnknownId(int32_t id);
   void ResetToDefaults();
+  // The parameter index each condition of `s` reads (-1: none), found once per state and kept
+  // while the state's conditions and the parameters stay where they are.
+  const int* ConditionParameters(const AnimatorState& s) const;
   bool Holds(const AnimatorState& s);
   bool UsesSetTrigger(const AnimatorState& s) const;
   void ConsumeTriggers(const AnimatorState& s);
@@ -248,6 +251,15 @@ class Animator : public Component {
 
   mutable std::vector<AnimatorControllerParameter> parameters_;
   mutable std::vector<Value> values_;
+  struct ConditionIndex {
+    const AnimatorState* state = nullptr;
+    const AnimatorCondition* conditions = nullptr;
+    size_t count = 0;
+    const AnimatorControllerParameter* parameters = nullptr;
+    size_t parameterCount = 0;
+    std::vector<int> index;
+  };
+  mutable std::vector<ConditionIndex> conditionIndex_;
   std::vector<std::string> unknownParameters_;
   std::vector<std::string> unboundPaths_;
   std::vector<Binding> bindings_;
