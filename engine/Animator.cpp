@@ -231,22 +231,14 @@ int FindAny(const std::vector<AnimatorControllerParameter>& ps, std::string_view
 }
 }  // namespace
 
-const int* Animator::ConditionParameters(const AnimatorState& s) const {
-  size_t k = 0;
-  while (k < states.size() && &states[k] != &s) ++k;
-  if (k == states.size()) {  // a state of no animator's list: looked up each time
-    static thread_local std::vector<int> loose;
-    loose.clear();
-    for (const AnimatorCondition& c : s.conditions) loose.push_back(FindAny(parameters_, c.parameter));
-    return loose.data();
-  }
+const int* Animator::ConditionParameters(size_t k) const {
+  const AnimatorState& s = states[k];
   if (conditionIndex_.size() != states.size()) conditionIndex_.resize(states.size());
   ConditionIndex& x = conditionIndex_[k];
-  if (x.state != &s || x.conditions != s.conditions.data() || x.count != s.conditions.size() ||
-      x.parameters != parameters_.data() || x.parameterCount != parameters_.size()) {
+  if (x.conditions != s.conditions.data() || x.count != s.conditions.size() || x.parameters != parameters_.data() ||
+      x.parameterCount != parameters_.size()) {
     x.index.clear();
     for (const AnimatorCondition& c : s.conditions) x.index.push_back(FindAny(parameters_, c.parameter));
-    x.state = &s;
     x.conditions = s.conditions.data();
     x.count = s.conditions.size();
     x.parameters = parameters_.data();
@@ -255,9 +247,9 @@ const int* Animator::ConditionParameters(const AnimatorState& s) const {
   return x.index.data();
 }
 
-bool Animator::Holds(const AnimatorState& s) {
-  const int* index = ConditionParameters(s);
-  for (const AnimatorCondition& c : s.conditions) {
+bool Animator::Holds(size_t k) {
+  const int* index = ConditionParameters(k);
+  for (const AnimatorCondition& c : states[k].conditions) {
     int i = *index++;
     if (i < 0) {  // a condition on a parameter that does not exist never holds
       Unknown(c.parameter);
@@ -286,9 +278,9 @@ bool Animator::Holds(const AnimatorState& s) {
   return true;
 }
 
-bool Animator::UsesSetTrigger(const AnimatorState& s) const {
-  const int* index = ConditionParameters(s);
-  for (const AnimatorCondition& c : s.conditions) {
+bool Animator::UsesSetTrigger(size_t k) const {
+  const int* index = ConditionParameters(k);
+  for (const AnimatorCondition& c : states[k].conditions) {
     int i = *index++;
     if (i >= 0 && parameters_[static_cast<size_t>(i)].type == AnimatorControllerParameterType::Trigger &&
         c.mode == AnimatorConditionMode::If && values_[static_cast<size_t>(i)].b)
@@ -297,9 +289,9 @@ bool Animator::UsesSetTrigger(const AnimatorState& s) const {
   return false;
 }
 
-void Animator::ConsumeTriggers(const AnimatorState& s) {
-  const int* index = ConditionParameters(s);
-  for (const AnimatorCondition& c : s.conditions) {
+void Animator::ConsumeTriggers(size_t k) {
+  const int* index = ConditionParameters(k);
+  for (const AnimatorCondition& c : states[k].conditions) {
     int i = *index++;
     if (i >= 0 && parameters_[static_cast<size_t>(i)].type == AnimatorControllerParameterType::Trigger)
       values_[static_cast<size_t>(i)].b = false;
@@ -502,12 +494,12 @@ void Animator::Evaluate(float dt) {
   // 1. the state
   int chosen = -1;
   for (size_t i = 0; i < states.size(); ++i)
-    if (Holds(states[i])) {
+    if (Holds(i)) {
       chosen = static_cast<int>(i);
       break;
     }
   if (chosen >= 0) {
-    const AnimatorState& next = states[static_cast<size_t>(chosen)];
+    const size_t next = static_cast<size_t>(chosen);
     bool byTrigger = UsesSetTrigger(next);
     if (chosen == current_) {
       if (byTrigger) {  // the trigger fired again: start over

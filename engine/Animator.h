@@ -237,12 +237,12 @@ class Animator : public Component {
   void Unknown(std::string_view name);
   void UnknownId(int32_t id);
   void ResetToDefaults();
-  // The parameter index each condition of `s` reads (-1: none), found once per state and kept
-  // while the state's conditions and the parameters stay where they are.
-  const int* ConditionParameters(const AnimatorState& s) const;
-  bool Holds(const AnimatorState& s);
-  bool UsesSetTrigger(const AnimatorState& s) const;
-  void ConsumeTriggers(const AnimatorState& s);
+  // The parameter index each condition of states[k] reads (-1: none), found once per state and
+  // kept while the state's conditions and the parameters stay where they are.
+  const int* ConditionParameters(size_t k) const;
+  bool Holds(size_t k);
+  bool UsesSetTrigger(size_t k) const;
+  void ConsumeTriggers(size_t k);
   void Enter(int index, float time);
   void Pose();
   template <class F>
@@ -252,7 +252,6 @@ class Animator : public Component {
   mutable std::vector<AnimatorControllerParameter> parameters_;
   mutable std::vector<Value> values_;
   struct ConditionIndex {
-    const AnimatorState* state = nullptr;
     const AnimatorCondition* conditions = nullptr;
     size_t count = 0;
     const AnimatorControllerParameter* parameters = nullptr;
