@@ -2,8 +2,8 @@
 #include "engine/Animator.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
@@ -223,6 +223,13 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 // ---------------------------------------------------------------- states
 
 namespace {
+// A float's bits (two values with the same bits give the same results).
+uint32_t Bits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
 // The parameter a condition reads, whatever its type; -1 when there is none.
 int FindAny(const std::vector<AnimatorControllerParameter>& ps, std::string_view name) {
   for (size_t i = 0; i < ps.size(); ++i)
@@ -291,7 +298,7 @@ bool Animator::UsesSetTrigger(size_t k) const {
 
 void Animator::ConsumeTriggers(size_t k) {
   const int* index = ConditionParameters(k);
-  for (const AnimatorCondition& c : states[k].conditions) {
+  for (size_t n = states[k].conditions.size(); n-- > 0;) {
     int i = *index++;
     if (i >= 0 && parameters_[static_cast<size_t>(i)].type == AnimatorControllerParameterType::Trigger)
       values_[static_cast<size_t>(i)].b = false;
@@ -394,11 +401,11 @@ void Animator::Pose() {
     Binding& b = bindings_[i];
     Object* target = b.target.GetObject();
     if (!target) continue;
-    if (b.clip != &clip || b.atBits != std::bit_cast<uint32_t>(t)) {
+    if (b.clip != &clip || b.atBits != Bits(t)) {
       for (int axis = 0; axis < 4; ++axis)
         if (int c = b.channels[axis]; c >= 0) b.values[axis] = clip.channels[static_cast<size_t>(c)].curve.Evaluate(t);
       b.clip = &clip;
-      b.atBits = std::bit_cast<uint32_t>(t);
+      b.atBits = Bits(t);
     }
     auto value = [&](int axis, float current) {
       int c = b.channels[axis];
@@ -427,7 +434,7 @@ void Animator::Pose() {
       }
       case 1: {
         const Vector3 e(value(0, b.base.x), value(1, b.base.y), value(2, b.base.z));
-        const uint32_t bits[3] = {std::bit_cast<uint32_t>(e.x), std::bit_cast<uint32_t>(e.y), std::bit_cast<uint32_t>(e.z)};
+        const uint32_t bits[3] = {Bits(e.x), Bits(e.y), Bits(e.z)};
         if (!b.hasEuler || bits[0] != b.eulerBits[0] || bits[1] != b.eulerBits[1] || bits[2] != b.eulerBits[2]) {
           b.rotation = Euler(e);
           std::copy(bits, bits + 3, b.eulerBits);
