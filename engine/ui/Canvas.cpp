@@ -173,18 +173,19 @@ void Canvas::Collect(GameObject& go, int group, int mask, bool top) {
       return;  // draws on its own
   for (auto& c : go.components()) {
     if (!c->enabled()) continue;
-    Component* comp = c.get();
-    if (auto* g = dynamic_cast<WidgetGroup*>(comp)) {
-      groups_.push_back({g, group});
+    const uint32_t roles = c->type().roles;
+    if (roles & kRoleWidgetGroup) {
+      groups_.push_back({static_cast<WidgetGroup*>(c.get()), group});
       group = static_cast<int>(groups_.size()) - 1;
-    } else if (auto* m = dynamic_cast<RectMask*>(comp)) {
-      masks_.push_back({m, mask});
+    } else if (roles & kRoleRectMask) {
+      masks_.push_back({static_cast<RectMask*>(c.get()), mask});
       mask = static_cast<int>(masks_.size()) - 1;
     }
   }
   for (auto& c : go.components()) {
     if (!c->enabled()) continue;
-    if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+    if (c->type().roles & kRoleGraphic) {
+      auto* g = static_cast<Graphic*>(c.get());
       Element e{g, group, mask};
       e.transform = &go.transform();
       e.rect = RectTransform::Of(go);
