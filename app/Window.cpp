@@ -18,6 +18,7 @@
 #include "engine/Content.h"
 #include "engine/Files.h"
 #include "engine/Random.h"
+#include "engine/ScriptedFinger.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/Type.h"
@@ -35,9 +36,9 @@ namespace {
 const auto kProgramStart = std::chrono::steady_clock::now();
 
 // Mean, median and slowest frames after the first 60 (start-up and first uploads left out).
-double CpuSeconds() {
+double CpuSeconds(int who = RUSAGE_SELF) {
   rusage u{};
-  getrusage(RUSAGE_SELF, &u);
+  getrusage(who, &u);
   return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
@@ -61,6 +62,13 @@ void PrintFrameTimes(std::vector<double> ms, double cpuMsPerFrame, engine::SdlPl
 }  // namespace
 
 int RunWindow(const WindowOptions& o) {
+  // with --report-startup, where the start-up time goes
+  auto stage = [&o](const char* what) {
+    if (o.reportStartup)
+      std::printf("  %-28s %6.1f ms\n", what,
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count());
+  };
+  stage("command line read");
   if (!engine::SdlPlatform::DisplayAvailable()) {
     std::cerr << "error: no display to open a window on (DISPLAY is not set)\n";
     return 2;
@@ -84,9 +92,12 @@ int RunWindow(const WindowOptions& o) {
   so.width = o.width;
   so.height = o.height;
   so.dataFolder = o.dataDir;
+  so.vsync = !o.unpaced;
+  so.pace = !o.unpaced;
   std::unique_ptr<engine::SdlPlatform> platform;
   try {
     platform = std::make_unique<engine::SdlPlatform>(so);
+    stage("window and GL context");
   } catch (const std::exception& e) {
     std::cerr << "error: " << e.what() << "\n";
     return 2;
@@ -99,12 +110,14 @@ int RunWindow(const WindowOptions& o) {
     if (Nerak::Toolkit::Analytics::AnalyticsLog::IsReport(c)) analytics->Append(c);
   };
   preload.join();
+  stage("content read");
   // the global generator (the culprit's place in the line-up, popup scatter) differs between two
   // plays, as a player expects; only the simulator replays it from a seed
   engine::World world(std::move(platform), content, engine::Random::FromClock().Next());
   sdl->Attach(world);
   try {
     world.LoadScene(scene.path);
+    stage("scene loaded");
   } catch (const engine::AuthoringError& e) {
     std::cerr << "error: " << e.what() << "\n";
     return 1;
@@ -128,6 +141,8 @@ int RunWindow(const WindowOptions& o) {
   int played = 0;
   bool wonLast = false;
   bool shotTaken = false;
+  bool menuReported = false;
+  engine::ScriptedFinger probe;  // only looks: it never touches
   if (o.autoplay || o.level > 0) {
     engine::World::Scope scope(world);
     app = world.FindFirst<AppController>();
@@ -200,8 +215,21 @@ int RunWindow(const WindowOptions& o) {
     bool measuring = frame >= 60 && (!o.measureLineup || phase == Phase::Lineup ||
                                      (phase == Phase::Ended && world.time().unscaledTime - phaseStart < 2.0));
     if (frame == 0 && o.reportStartup)
-      std::printf("first frame shown %.1f ms after start\n",
-                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count());
+      // the processor time of the main thread and of the whole program tell a busy machine's wait
+      // apart from the start-up's own work
+      std::printf("first frame shown %.1f ms after start (processor: main thread %.1f ms, all threads %.1f ms)\n",
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count(),
+                  CpuSeconds(RUSAGE_THREAD) * 1000.0, CpuSeconds() * 1000.0);
+    if (o.reportStartup && !menuReported) {
+      // the first frame after which a touch on the play control reaches it
+      engine::World::Scope scope(world);
+      if (bot::ScreenFinger(world, probe).CanPress("MainMenu/Safe/Play")) {
+        menuReported = true;
+        std::printf("main menu interactive %.1f ms after start (frame %d)\n",
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count(),
+                    frame + 1);
+      }
+    }
     if (o.reportFps && measuring) {
       frameMs.push_back(ms);
       cpuMeasured += CpuSeconds() - cpu0;
@@ -241,7 +269,9 @@ const bool registered = AddCommand([](CLI::App& app) {
   cmd->add_flag("!--no-aa", o->antiAliasing, "Draw without anti-aliasing");
   cmd->add_flag("--show-textures", o->showTextures, "Show what cameras draw into textures, in a corner (F2)");
   cmd->add_flag("--report-fps", o->reportFps, "Print frame times and processor time per frame (the first second left out)");
-  cmd->add_flag("--report-startup", o->reportStartup, "Print how long the first frame took to show");
+  cmd->add_flag("--report-startup", o->reportStartup,
+                "Print how long the first frame took to show, and the main menu to take a touch");
+  cmd->add_flag("--unpaced", o->unpaced, "No vsync and no frame pacing: as many frames as can be drawn (benchmarks)");
   cmd->add_flag("--autoplay", o->autoplay, "The bot plays, level after level");
   cmd->add_option("--level", o->level, "Start this many levels further on")->check(WholeNumber(0, 100000));
   cmd->add_flag("--measure-lineup", o->measureLineup, "Frame times of the line-up only (with --autoplay)");

@@ -15,7 +15,8 @@ struct WindowOptions {
   bool antiAliasing = true;
   bool showTextures = false;  // the render textures in a corner (F2)
   bool reportFps = false;
-  bool reportStartup = false;  // print how long the program took to show its first frame
+  bool reportStartup = false;  // print how long the program took to show its first frame and its menu
+  bool unpaced = false;      // no vsync and no frame pacing: as many frames as the machine draws
   bool autoplay = false;     // the bot plays level after level
   int level = 0;             // levels skipped before the first one (the saved level index rises)
   bool measureLineup = false;  // frame times only from the line-up's entry to two seconds after its outcome

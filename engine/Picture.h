@@ -16,4 +16,11 @@ struct DecodedPicture {
 // False, with the decoder's reason in `error`, when the bytes are not a picture it can read.
 bool DecodePicture(const std::vector<uint8_t>& bytes, DecodedPicture& out, std::string* error = nullptr);
 
+// Checks of screenshots (alpha is left out of both).
+// The share of pixels (0 to 1) near the picture's most common colour: 1 for a picture of one colour.
+double DominantColourShare(const DecodedPicture& p);
+// The share of pixels (0 to 1) that differ noticeably between two pictures of one size; 1 when
+// the sizes differ.
+double ChangedShare(const DecodedPicture& a, const DecodedPicture& b);
+
 }  // namespace engine

@@ -25,6 +25,12 @@ struct GpuTarget {
   int width = 0, height = 0;
 };
 
+// Uploads an 8-bit RGBA picture (rows bottom to top, as GL reads them, or top to bottom: the
+// chain does not mind) into the bound 2D texture with its whole mipmap chain, each level the mean
+// of 2x2 texels of the one above, in linear light when `srgb`. A software renderer's own mipmap
+// generation compiles a shader for it on first use, a fifth of a second of the first frame.
+void UploadMipmapped(uint32_t internalFormat, int width, int height, const uint8_t* rgba, bool srgb);
+
 class GlResources {
  public:
   GlResources();

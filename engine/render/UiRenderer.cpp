@@ -147,8 +147,8 @@ GLuint UiRenderer::State::Bind(const UiTexture* t) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->width, t->height, 0, GL_RED, GL_UNSIGNED_BYTE, t->Pixels());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels());
-    glGenerateMipmap(GL_TEXTURE_2D);  // icons drawn small stay smooth
+    // icons drawn small stay smooth (premultiplied texels: a plain mean)
+    UploadMipmapped(GL_RGBA8, t->width, t->height, t->Pixels(), false);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -74,6 +76,9 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
     throw std::runtime_error("cannot create an OpenGL 3.3 context: " + e);
   }
   SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
+    displayRate_ = mode.refresh_rate;
   SDL_StopTextInput();  // on until an input field asks for it
   renderer_ = std::make_unique<GlRenderer>();
   if (options_.dataFolder.empty()) {
@@ -97,7 +102,26 @@ SdlPlatform::~SdlPlatform() {
   SDL_Quit();
 }
 
+// A frame begins no sooner than one frame interval after the one before. When presenting waits for
+// the display, frames already come at that pace and the wait is nothing; when it does not (a
+// virtual display), this keeps the game from drawing frames nobody sees as fast as it can. The
+// wait comes before the input is read, so that input is as fresh as it can be.
+void SdlPlatform::Pace(int targetFrameRate) {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double rate = targetFrameRate > 0 ? targetFrameRate : displayRate_;
+  const double interval = 1.0 / rate;
+  double now = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+  if (now < nextFrame_) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(nextFrame_ - now));
+    now = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+  }
+  // a frame that came late (a slow frame, a stall) starts the count afresh instead of being
+  // followed by a burst of quick ones
+  nextFrame_ = now - nextFrame_ > interval ? now + interval : nextFrame_ + interval;
+}
+
 float SdlPlatform::BeginFrame(Input& input, int targetFrameRate) {
+  if (options_.pace) Pace(targetFrameRate);
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   int ww = 0, wh = 0;
@@ -187,18 +211,9 @@ float SdlPlatform::BeginFrame(Input& input, int targetFrameRate) {
     else { began_ = false; ended_ = false; }
   }
   lastPos_ = mousePos_;
-  // frame pacing when vsync does not do it
   uint64_t freq = SDL_GetPerformanceFrequency();
   uint64_t now = SDL_GetPerformanceCounter();
   double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(freq);
-  if (!options_.vsync && targetFrameRate > 0) {
-    double want = 1.0 / targetFrameRate;
-    if (dt < want) {
-      SDL_Delay(static_cast<uint32_t>((want - dt) * 1000.0));
-      now = SDL_GetPerformanceCounter();
-      dt = static_cast<double>(now - lastCounter_) / static_cast<double>(freq);
-    }
-  }
   lastCounter_ = now;
   return static_cast<float>(std::clamp(dt, 0.0, 0.25));
 }

@@ -24,6 +24,10 @@ struct SdlOptions {
   std::filesystem::path dataFolder;  // empty: SDL's per-user preference folder
   bool audio = true;
   bool vsync = true;
+  // Frames no closer together than the world's target frame rate (the display's refresh rate when
+  // the game sets none), also where presenting a frame does not wait for the display (a virtual
+  // display, a driver without vsync). Off: as many frames as the machine can draw (benchmarks).
+  bool pace = true;
   bool hidden = false;  // an offscreen context for tools that only draw into textures
 };
 
@@ -74,6 +78,9 @@ class SdlPlatform final : public Platform {
   std::filesystem::path dataFolder_;
   std::unique_ptr<Preferences> prefs_;
   uint64_t lastCounter_ = 0;
+  double nextFrame_ = 0;    // when the next frame may begin, in seconds of the performance counter
+  int displayRate_ = 60;    // refresh rate of the window's display, frames per second
+  void Pace(int targetFrameRate);
   bool mouseDown_ = false;
   bool began_ = false;
   bool ended_ = false;

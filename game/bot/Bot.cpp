@@ -289,6 +289,11 @@ bool Bot::UpdateLineup() {
     fitting_ = static_cast<int>(fit.size());
     size_t pick = fit.size() == 1 ? 0 : static_cast<size_t>(random_.Next(0, static_cast<int32_t>(fit.size())));
     chosen_ = static_cast<int>(shown[fit[pick]]);
+    if (arrestWrong) {
+      chosen_ = -1;
+      for (size_t i = 0; i < shown.size() && chosen_ < 0; ++i)
+        if (std::find(fit.begin(), fit.end(), i) == fit.end()) chosen_ = static_cast<int>(shown[i]);
+    }
     lineupDecided_ = true;
     if (trace) {
       std::string line = "sketch:";

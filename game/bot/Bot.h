@@ -69,6 +69,9 @@ class Bot {
   int fittingCount() const { return fitting_; }
   // Writes what the bot sees and decides in the line-up to stderr.
   bool trace = false;
+  // A scripted loss: the bot arrests a suspect who does not fit what it knows (or nobody, when
+  // every one fits), for a game over on purpose.
+  bool arrestWrong = false;
 
  private:
   struct Item {

@@ -20,6 +20,10 @@ namespace {
 
 constexpr const char* kPlay = "MainMenu/Safe/Play";
 constexpr const char* kDebug = "Debug/Safe/Panel/Open";
+// seconds from the line-up's entry to its picture: the first suspect between its two gates
+constexpr double kLineupShotDelay = 0.25;
+// frames from the result screen's first control to its picture: the camera has glided to the end view
+constexpr int kEndFramingSteps = 100;
 
 class Walk {
  public:
@@ -31,6 +35,7 @@ class Walk {
     core.onGameWon.AddListener([f] { f->outcome = Outcome::Won; });
     core.onGameOver.AddListener([f] { f->outcome = Outcome::Lost; });
     core.onRevive.AddListener([f] { f->outcome = Outcome::None; });
+    core.onReachEndZone.AddListener([f] { f->lineup = true; });
     // the moments the in-game screen answers: a plain clue fills the gauge, a revealed trait pops
     // the sketch (and the detective levels up)
     core.onDidGetClue.AddListener([f](GoodPickup*, bool revealed) {
@@ -58,11 +63,28 @@ class Walk {
     return stops_;
   }
 
+  // The short scripted game of the screenshots: the main menu, the settings, the debug panel, a
+  // level run to its line-up and won, the next one lost on purpose.
+  std::vector<std::string> Shots() {
+    shots_ = true;
+    Menu();
+    Settings();
+    Debug();
+    Level(true);
+    if (!seen("victory")) throw std::runtime_error("the first level of the screenshots was not won");
+    sim_.bot().arrestWrong = true;
+    Level(false);
+    sim_.bot().arrestWrong = false;
+    if (!seen("gameover")) throw std::runtime_error("the level lost on purpose did not end in a game over");
+    return stops_;
+  }
+
  private:
   enum class Outcome { None, Won, Lost };
   struct Flags {
     Outcome outcome = Outcome::None;
     bool exited = false;
+    bool lineup = false;  // the runner has reached the line-up
     int clueFrame = -1, revealFrame = -1;  // frames since the first such moment, -1 before it
   };
 
@@ -112,6 +134,11 @@ class Walk {
     WaitToPress("Settings/Safe/Card/Rows/Sound/Switch");
     Settle();
     Stop("settings");
+    if (shots_) {
+      Back();
+      WaitFor([&] { return !Shown("Screens/Settings"); }, "the back key to close the settings");
+      return;
+    }
     AppSettings* settings = AppSettings::Instance();
     const bool sound = settings && settings->AudioEnabled();
     Tap("Settings/Safe/Card/Rows/Sound/Switch");
@@ -126,13 +153,20 @@ class Walk {
   void Debug() {
     for (int i = 0; i < 4; ++i) screens_.Tap("Debug/Safe/Corner");  // four quick taps
     WaitToPress(std::string(kDebug) + "/Password/Field");
-    Stop("debug-password");
+    if (!shots_) Stop("debug-password");
     screens_.Tap(std::string(kDebug) + "/Password/Field");
     sim_.platform().TypeText("qeft");
     Steps(2);
     Tap(std::string(kDebug) + "/Password/Submit");
     WaitToPress(std::string(kDebug) + "/Protected/Levels");
+    if (shots_) Settle();
     Stop("debug");
+    if (shots_) {
+      Tap(std::string(kDebug) + "/Close");
+      WaitFor([&] { return !Shown(kDebug); }, "the debug panel to close");
+      WaitToPress(kPlay);
+      return;
+    }
     Tap(std::string(kDebug) + "/Protected/Levels");
     WaitFor([&] { return Shown("Debug/Safe/Picker/Safe/Panel/List/Content/Entry"); }, "the level picker");
     Settle();
@@ -177,18 +211,33 @@ class Walk {
     if (!at) throw std::runtime_error("the play control cannot be reached");
     flags_->outcome = Outcome::None;
     flags_->exited = false;
+    flags_->lineup = false;
     Bot& bot = sim_.bot();
     bot.BeginLevel(sim_.core(), 1000 + level_++, *at);
     bool pausedOnce = !first;
+    bool lineupShot = !first || !shots_;
     const double start = w_.time().time;
+    double lineupAt = 0;
     while (true) {
       bot.Tick();
       w_.Step();
-      Moments();
-      if (!pausedOnce && w_.time().time - start > 2.5) {
+      if (!shots_) Moments();
+      if (!pausedOnce && w_.time().time - start > (shots_ ? 4.0 : 2.5)) {
         pausedOnce = true;
-        Stop("ingame");
-        Pause(bot);
+        if (shots_) {
+          Stop("running");
+        } else {
+          Stop("ingame");
+          Pause(bot);
+        }
+      }
+      // the suspects a moment after the line-up's entry, with the camera turned to them
+      if (!lineupShot && flags_->lineup) {
+        if (lineupAt == 0) lineupAt = w_.time().time;
+        if (w_.time().time - lineupAt > kLineupShotDelay && flags_->outcome == Outcome::None) {
+          lineupShot = true;
+          Stop("lineup");
+        }
       }
       if (flags_->outcome == Outcome::None) {
         if (w_.time().time - start > 600.0) throw std::runtime_error("a level of the tour never ended");
@@ -254,8 +303,13 @@ class Walk {
       return;
     }
     WaitToPress("Victory/Safe/Collect");
-    Steps(40);  // the score has counted up
+    Steps(shots_ ? kEndFramingSteps : 40);  // the score has counted up
     if (!seen("victory")) Stop("victory");
+    if (shots_) {
+      Tap("Victory/Safe/Collect");
+      WaitForNextLevel();
+      return;
+    }
     const int64_t before = sim_.app().GetCurrencies();
     screens_.Tap("Victory/Safe/Collect");
     Steps(12);
@@ -279,7 +333,7 @@ class Walk {
       return true;
     }
     WaitToPress("GameOver/Safe/Retry/RetryButton");
-    Settle();
+    Steps(shots_ ? kEndFramingSteps : 20);
     if (!seen("gameover")) Stop("gameover");
     // the menu control goes back to the main menu, the retry control plays the level again at once
     Tap("GameOver/Safe/Retry/Menu");
@@ -294,6 +348,7 @@ class Walk {
   std::vector<std::string> stops_;
   std::shared_ptr<Flags> flags_ = std::make_shared<Flags>();
   bool fakeAds_ = false;
+  bool shots_ = false;  // the screenshots' script: fewer stops
   int level_ = 0;
 };
 
@@ -311,6 +366,17 @@ std::vector<std::string> RunTour(Simulation& sim, const std::function<void(const
   engine::World::Scope scope(sim.world());
   Walk walk(sim, at);
   return walk.Run();
+}
+
+const std::vector<std::string>& ShotStops() {
+  static const std::vector<std::string> stops{"menu", "settings", "debug", "running", "lineup", "victory", "gameover"};
+  return stops;
+}
+
+std::vector<std::string> RunShots(Simulation& sim, const std::function<void(const std::string&)>& at) {
+  engine::World::Scope scope(sim.world());
+  Walk walk(sim, at);
+  return walk.Shots();
 }
 
 }  // namespace bot

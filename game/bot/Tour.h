@@ -21,4 +21,10 @@ const std::vector<std::string>& TourStops();
 // names handed to `at`. Throws std::runtime_error on a dead end.
 std::vector<std::string> RunTour(Simulation& sim, const std::function<void(const std::string&)>& at);
 
+// The screenshots' short scripted game on the same walk: the main menu, the settings, the debug
+// panel, the first level while running, at its line-up and won, then the next level lost on
+// purpose. The names handed to `at`, in order:
+const std::vector<std::string>& ShotStops();
+std::vector<std::string> RunShots(Simulation& sim, const std::function<void(const std::string&)>& at);
+
 }  // namespace bot
