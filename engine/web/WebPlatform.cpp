@@ -256,6 +256,11 @@ float WebPlatform::BeginFrame(Input& input, int targetFrameRate) {
   }
   fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.gone; }),
                  fingers_.end());
+  if (scripted_) {
+    input.touches.clear();
+    Touch t;
+    if (finger_.NextTouch(t)) input.touches.push_back(t);
+  }
 
   double now = emscripten_get_now();
   double dt = (now - lastTime_) / 1000.0;

@@ -9,22 +9,14 @@
 //
 // Usage: node play.js --build build/web [--chromium /usr/bin/chromium] [--shots DIR]
 'use strict';
-const { chromium } = require('playwright-core');
-const { spawn } = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
+const { VIEW, RATIO, option, serve, launchPhone } = require('./browser');
 
-function option(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
 const buildDir = path.resolve(option('--build', path.join(__dirname, '../../build/web')));
 const chromiumPath = option('--chromium', process.env.CD_CHROMIUM || '/usr/bin/chromium');
 const shotsDir = path.resolve(option('--shots', path.join(buildDir, 'test-shots')));
-const VIEW = { width: 360, height: 640 };
-const RATIO = 1.5;  // 540x960 device pixels
 
 // ---------------------------------------------------------------- reporting
 
@@ -135,21 +127,6 @@ async function shot(page, name) {
   return decodePng(png);
 }
 
-// ---------------------------------------------------------------- the server
-
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(__dirname, '../../app/web/serve.py'), buildDir, '--port', '0'],
-                         { env: { ...process.env, CD_SERVE_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
-    server.stdout.setEncoding('utf8');
-    server.stdout.on('data', (text) => {
-      const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(text);
-      if (m) resolve({ server, url: m[0] });
-    });
-    server.on('exit', (code) => reject(new Error('the server stopped with code ' + code)));
-  });
-}
-
 // ---------------------------------------------------------------- the phone
 
 class Finger {
@@ -181,19 +158,9 @@ const PLAYING = ['started', 'sectionEnding', 'sectionTransition'];
 
 async function main() {
   fs.mkdirSync(shotsDir, { recursive: true });
-  const { server, url } = await serve();
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'culprit-dash-chromium-'));
-  const args = [
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader',  // WebGL 2 drawn in software
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--disable-quic', '--autoplay-policy=user-gesture-required',
-  ];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath, headless: true, args,
-    viewport: VIEW, deviceScaleFactor: RATIO, isMobile: true, hasTouch: true,
-    locale: 'fr-FR',
-  });
+  const { server, url } = await serve(buildDir);
+  const browser = await launchPhone(chromiumPath);
+  const context = browser.context;
   const errors = [];
   let missingOnPurpose = false;  // while the tests ask for pages that do not exist
   let page = context.pages()[0] || await context.newPage();
@@ -495,9 +462,8 @@ async function main() {
       check(total <= 3 * 1024 * 1024, `${total} bytes compressed, over 3 MB`);
     });
   } finally {
-    await context.close().catch(() => {});
+    await browser.close();
     server.kill();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
 
   const fps = (measured.fps || []).map((f) => f.fps);
