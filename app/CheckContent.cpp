@@ -1,137 +1,43 @@
 // culprit-dash check-content [--content DIR]: loads every content file (the scenes, every template,
-// every definition asset) and checks the rules the data must respect that no loader can see on
-// its own. Each problem is printed with its file and place; any problem makes the exit code 1.
+// every definition asset) and holds each to the checks its types declare (their Validate, beside
+// their fields; engine/Validation.h). Each problem is printed with its file and place; any problem
+// makes the exit code 1.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
 #include <filesystem>
 #include <iostream>
-#include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
 #include "app/Simulate.h"
-#include "engine/Animator.h"
 #include "engine/Content.h"
 #include "engine/GameObject.h"
 #include "engine/HeadlessPlatform.h"
-#include "engine/Model.h"
-#include "engine/Serialize.h"
 #include "engine/Transform.h"
+#include "engine/Type.h"
+#include "engine/Validation.h"
 #include "engine/World.h"
-#include "engine/ui/Font.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
-#include "game/core/CoreBehaviour.h"
-#include "game/core/GameDefs.h"
-#include "game/suspects/CharacterDescription.h"
-#include "game/suspects/ClueDef.h"
-#include "game/suspects/EndGame.h"
-#include "game/track/Section.h"
-#include "game/track/TrackTriggers.h"
-#include "toolkit/services/LocaleDef.h"
-#include "toolkit/services/LocalesList.h"
-#include "toolkit/services/TemplateSpawner.h"
 
 namespace cd {
 namespace {
 
-using Nerak::Toolkit::TemplateSpawner;
-
-struct Checker {
-  std::shared_ptr<engine::Content> content;
+struct Checker final : engine::Validation {
+  std::shared_ptr<engine::Content> files;
   std::unique_ptr<engine::World> world;
   std::vector<std::string> problems;
-  int files = 0;
+  std::vector<std::shared_ptr<const engine::Asset>> held;
+  std::vector<std::pair<std::string, const engine::Asset*>> assets;
+  int fileCount = 0;
 
-  void Problem(const std::string& file, const std::string& place, const std::string& what) {
+  void Problem(const std::string& file, const std::string& place, const std::string& what, bool placed = false) {
     // loader errors already begin with their file
-    std::string text = what.rfind(file + ":", 0) == 0 ? what : file + (place.empty() ? "" : ": " + place) + ": " + what;
+    std::string text = placed || what.rfind(file + ":", 0) == 0 ? what : file + (place.empty() ? "" : ": " + place) + ": " + what;
     if (std::find(problems.begin(), problems.end(), text) == problems.end()) problems.push_back(text);
-  }
-
-  static std::string PathOf(const engine::GameObject& go) {
-    std::string p = go.name;
-    for (const engine::Transform* t = go.transform().parent(); t; t = t->parent()) p = t->gameObject().name + "/" + p;
-    return p;
-  }
-
-  // Zones and triggers that only work inside a given structure, checked on any hierarchy.
-  void CheckHierarchy(const std::string& file, engine::GameObject& root) {
-    for (ArrestTrigger* a : root.GetComponentsInChildren<ArrestTrigger>(true))
-      if (!a->gameObject().GetComponentInParent<SuspectCheck>(true))
-        Problem(file, PathOf(a->gameObject()), "an arrest zone without a SuspectCheck on it or above it");
-    for (ReleaseTrigger* r : root.GetComponentsInChildren<ReleaseTrigger>(true))
-      if (!r->gameObject().GetComponentInParent<SuspectCheck>(true))
-        Problem(file, PathOf(r->gameObject()), "a release zone without a SuspectCheck on it or above it");
-    for (SpawnerTrigger* s : root.GetComponentsInChildren<SpawnerTrigger>(true))
-      if (!s->gameObject().GetComponentInParent<TemplateSpawner>(true))
-        Problem(file, PathOf(s->gameObject()), "a spawner trigger without a TemplateSpawner on it or above it");
-    // every animated path names an object below its animator (a renamed node stops a pose silently)
-    for (engine::Animator* a : root.GetComponentsInChildren<engine::Animator>(true))
-      for (const engine::AnimatorState& st : a->states) {
-        if (!st.clip) continue;
-        for (const engine::AnimationChannel& ch : st.clip->channels)
-          if (!ch.path.empty() && !a->transform().Find(ch.path))
-            Problem(file, PathOf(a->gameObject()),
-                    "animator state \"" + st.name + "\" animates \"" + ch.path + "\", which is not below the animator");
-      }
-    for (SuspectCheck* c : root.GetComponentsInChildren<SuspectCheck>(true)) {
-      if (!c->spawnerAll)
-        Problem(file, PathOf(c->gameObject()), "SuspectCheck.spawnerAll is not set");
-      else if (c->spawnerAll->delayBetweenSpawns > 0)
-        Problem(file, PathOf(c->gameObject()),
-                "SuspectCheck.spawnerAll spawns with a delay; the place's suspect must exist when it fires");
-      if (!c->spawnerSuspect) Problem(file, PathOf(c->gameObject()), "SuspectCheck.spawnerSuspect is not set");
-    }
-  }
-
-  // Interface elements that could never work: anchors outside the parent, a control no touch can
-  // reach, a text without a font, an input field with nothing to show its text, a graphic with no
-  // rectangle.
-  void CheckInterface(const std::string& file, engine::GameObject& root) {
-    for (engine::RectTransform* rt : root.GetComponentsInChildren<engine::RectTransform>(true)) {
-      auto inside = [](engine::Vector2 v) { return v.x >= 0.f && v.x <= 1.f && v.y >= 0.f && v.y <= 1.f; };
-      engine::Vector2 mn = rt->anchorMin(), mx = rt->anchorMax();
-      if (!inside(mn) || !inside(mx))
-        Problem(file, PathOf(rt->gameObject()), "an anchor outside 0-1; anchors are shares of the parent's rectangle");
-      else if (mn.x > mx.x || mn.y > mx.y)
-        Problem(file, PathOf(rt->gameObject()), "anchorMin lies beyond anchorMax");
-    }
-    for (engine::Graphic* g : root.GetComponentsInChildren<engine::Graphic>(true))
-      if (!g->GetComponent<engine::RectTransform>())
-        Problem(file, PathOf(g->gameObject()), std::string("a ") + g->type().name + " without a RectTransform");
-    for (engine::Selectable* s : root.GetComponentsInChildren<engine::Selectable>(true)) {
-      bool hittable = false;
-      for (engine::Graphic* g : s->gameObject().GetComponentsInChildren<engine::Graphic>(true)) hittable |= g->raycastTarget;
-      if (!hittable)
-        Problem(file, PathOf(s->gameObject()),
-                std::string("a ") + s->type().name + " with no graphic to hit (no ray-cast target on it or below it)");
-    }
-    for (engine::TextGraphic* t : root.GetComponentsInChildren<engine::TextGraphic>(true))
-      if (!t->font()) Problem(file, PathOf(t->gameObject()), std::string("a ") + t->type().name + " without a font");
-    for (engine::InputField* f : root.GetComponentsInChildren<engine::InputField>(true))
-      if (!f->textComponent) Problem(file, PathOf(f->gameObject()), "an InputField without a textComponent");
-    for (engine::ScrollRect* r : root.GetComponentsInChildren<engine::ScrollRect>(true))
-      if (!r->content) Problem(file, PathOf(r->gameObject()), "a ScrollRect without content");
-  }
-
-  // A font must draw every character of every locale.
-  void CheckFont(const engine::Font& font, const std::string& file) {
-    if (font.missing().empty()) return;
-    std::string chars;
-    for (size_t i = 0; i < font.missing().size() && i < 12; ++i) engine::AppendUtf8(chars, font.missing()[i]);
-    Problem(file, "file", font.file + " has no glyph for " + std::to_string(font.missing().size()) +
-                              " character(s) of the locales: " + chars);
   }
 
   template <class F>
@@ -139,247 +45,55 @@ struct Checker {
     try {
       f();
     } catch (const engine::AuthoringError& e) {
-      Problem(file, "", e.what());
+      // a fault inside another file this one uses is that file's, told once for all its users
+      if (e.hasCause()) Problem(file, "", e.origin(), true);
+      else Problem(file, "", e.what());
     } catch (const std::exception& e) {
       Problem(file, "", std::string("cannot be used: ") + e.what());
     }
   }
 
-  engine::GameObject* Template(const std::string& path) {
+  // ---- what the types' checks reach ----
+  void Report(const std::string& file, const std::string& place, const std::string& what) override {
+    Problem(file, place, what);
+  }
+  engine::GameObject* Template(const std::string& path) override {
     engine::GameObject* root = nullptr;
     Guard(path, [&] { root = world->templates().Load(path); });
     return root;
   }
+  engine::Content& content() override { return *files; }
+  const std::vector<std::pair<std::string, const engine::Asset*>>& AllAssets() override { return assets; }
 
-  static std::string PoolPlace(const char* list, size_t level, size_t i) {
-    return "levels[" + std::to_string(level) + "]." + list + "[" + std::to_string(i) + "]";
-  }
-
-  void CheckProgression(const CoreDef& def, const std::string& coreFile) {
-    const auto& prog = def.progressionAsset();
-    if (!prog) {
-      Problem(coreFile, "progression", "no ProgressionDef");
-      return;
-    }
-    const std::string file = prog->assetPath.empty() ? coreFile : prog->assetPath;
-    if (prog->levels.empty()) Problem(file, "levels", "no level record; every level index needs one");
-    std::set<int32_t> difficulties;
-    for (size_t i = 0; i < prog->sections.size(); ++i) {
-      auto& ref = prog->sections[i];
-      engine::GameObject* root = Template(ref.path());
-      if (!root) continue;
-      auto* s = root->GetComponent<Section>();
-      if (!s) {
-        Problem(file, "sections[" + std::to_string(i) + "]", ref.path() + " has no Section on its root");
-        continue;
+  // Every component of the hierarchy, inactive ones too, that declares checks.
+  void CheckHierarchy(const std::string& file, engine::GameObject& go, bool scene) {
+    for (const auto& c : go.components())
+      if (auto validate = c->type().validateComponent) {
+        file_ = file;
+        place_ = PathOf(go);
+        inScene_ = scene;
+        Guard(file, [&] { validate(*c, *this); });
       }
-      difficulties.insert(s->difficulty);
-    }
-    if (!prog->sectionTurns.empty() && prog->insertTurnsEveryXSections <= 0)
-      Problem(file, "insertTurnsEveryXSections", "must be at least 1 when there are turn sections");
-    int maxSuspects = 0;
-    std::string maxPlace;
-    for (size_t l = 0; l < prog->levels.size(); ++l) {
-      const LevelDef& lv = prog->levels[l];
-      // the line-up holds the culprit and the innocents drawn while i < suspectsCount - 1
-      int suspects = 1 + std::max(0, static_cast<int>(std::ceil(static_cast<double>(lv.suspectsCount) - 1.0)));
-      if (!lv.forcedSuspects.empty()) suspects = static_cast<int>(lv.forcedSuspects.size());
-      for (size_t i = 0; i < lv.forcedSuspects.size(); ++i) {
-        const AuthoredSuspect& a = lv.forcedSuspects[i];
-        std::string place = PoolPlace("forcedSuspects", l, i);
-        engine::GameObject* root = a.template_.empty() ? nullptr : Template(a.template_.path());
-        if (a.template_.empty()) Problem(file, place, "names no template");
-        else if (root && !root->GetComponent<CharacterDescription>())
-          Problem(file, place, a.template_.path() + " has no CharacterDescription on its root");
-        for (auto& t : a.traits) {
-          bool known = def.clueDef && std::any_of(def.clueDef->descriptions.begin(), def.clueDef->descriptions.end(),
-                                                   [&](const ClueDef::Description& d) { return d.name == t; });
-          if (!known) Problem(file, place, "trait \"" + t + "\" is not in the catalogue");
-        }
-        if (a.traits.empty()) Problem(file, place, "shows no trait");
-      }
-      if (suspects > maxSuspects) {
-        maxSuspects = suspects;
-        maxPlace = "levels[" + std::to_string(l) + "].suspectsCount";
-      }
-      if (!lv.forcedSections.empty()) {
-        for (size_t i = 0; i < lv.forcedSections.size(); ++i) {
-          engine::GameObject* root = Template(lv.forcedSections[i].path());
-          if (root && !root->GetComponent<Section>())
-            Problem(file, PoolPlace("forcedSections", l, i), lv.forcedSections[i].path() + " has no Section on its root");
-        }
-        continue;  // the pools are not drawn from
-      }
-      int first = prog->initialSection ? 1 : 0;
-      int end = prog->finalSection ? lv.sectionCount - 1 : lv.sectionCount;
-      bool draws = false;
-      for (int index = first; index < end; ++index) {
-        bool turn = !prog->sectionTurns.empty() && prog->insertTurnsEveryXSections > 0 &&
-                    index % prog->insertTurnsEveryXSections == 0;
-        if (!turn) draws = true;
-      }
-      if (!draws) continue;
-      if (prog->sections.empty()) Problem(file, "sections", "level " + std::to_string(l) + " draws sections but there are none");
-      auto checkPool = [&](const char* name, const std::vector<DifficultyPoolElem>& pool) {
-        if (pool.empty() && !difficulties.count(0))
-          Problem(file, "levels[" + std::to_string(l) + "]." + name,
-                  "an empty pool draws difficulty 0, which no section has; add a pool element");
-        for (size_t i = 0; i < pool.size(); ++i)
-          if (pool[i].weight > 0 && !difficulties.count(pool[i].element))
-            Problem(file, PoolPlace(name, l, i),
-                    "difficulty " + std::to_string(pool[i].element) +
-                        " can be drawn but no section has it; add a section of that difficulty or change the pool");
-      };
-      checkPool("randomDiffPool", lv.randomDiffPool);
-      if (!lv.randomDiffPoolAlt.empty()) checkPool("randomDiffPoolAlt", lv.randomDiffPoolAlt);
-    }
-    for (size_t i = 0; i < prog->sectionTurns.size(); ++i) {
-      engine::GameObject* root = Template(prog->sectionTurns[i].path());
-      if (root && !root->GetComponent<Section>())
-        Problem(file, "sectionTurns[" + std::to_string(i) + "]", prog->sectionTurns[i].path() + " has no Section");
-    }
-    if (prog->initialSection) {
-      engine::GameObject* root = Template(prog->initialSection.path());
-      if (root && !root->GetComponent<Section>()) Problem(file, "initialSection", "has no Section on its root");
-    }
-    if (!prog->finalSection) {
-      Problem(file, "finalSection", "no final section: nothing holds the line-up");
-    } else if (engine::GameObject* root = Template(prog->finalSection.path())) {
-      size_t places = root->GetComponentsInChildren<SuspectCheck>(true).size();
-      if (static_cast<int>(places) < maxSuspects)
-        Problem(prog->finalSection.path(), "",
-                "the line-up has " + std::to_string(places) + " places but " + file + " " + maxPlace + " puts " +
-                    std::to_string(maxSuspects) + " suspects in it; add places");
-    }
-  }
-
-  void CheckClues(const CoreDef& def, const std::string& file) {
-    if (!def.clueDef) {
-      Problem(file, "clueDef", "no trait catalogue");
-      return;
-    }
-    const ClueDef& c = *def.clueDef;
-    std::set<std::string> nonClues;
-    for (auto& cat : c.incompatiblesDescriptions)
-      if (!cat.countAsClue) nonClues.insert(cat.list.begin(), cat.list.end());
-    for (size_t i = 0; i < c.incompatiblesDescriptions.size(); ++i) {
-      auto& cat = c.incompatiblesDescriptions[i];
-      if (cat.isMandatory && cat.list.empty())
-        Problem(file, "clueDef.incompatiblesDescriptions[" + std::to_string(i) + "]",
-                "mandatory category \"" + cat.name + "\" has no trait; every suspect must draw one");
-    }
-    // The culprit surely gets a clue when a mandatory category holds only clues, or when a clue
-    // is left in the free pool whatever the mandatory draws were.
-    bool sure = false;
-    std::set<std::string> touchedByMandatory;
-    for (auto& cat : c.incompatiblesDescriptions) {
-      if (!cat.isMandatory || cat.list.empty()) continue;
-      bool allClues = std::none_of(cat.list.begin(), cat.list.end(), [&](auto& t) { return nonClues.count(t); });
-      if (allClues) sure = true;
-      for (auto& t : cat.list)
-        for (auto& other : c.incompatiblesDescriptions)
-          if (std::find(other.list.begin(), other.list.end(), t) != other.list.end())
-            touchedByMandatory.insert(other.list.begin(), other.list.end());
-      touchedByMandatory.insert(cat.list.begin(), cat.list.end());
-    }
-    if (!sure && def.clueCountForGuitly > 0)
-      for (auto& d : c.descriptions)
-        if (!nonClues.count(d.name) && !touchedByMandatory.count(d.name)) sure = true;
-    if (!sure)
-      Problem(file, "clueDef",
-              "the catalogue can leave the culprit without a clue (the hints divide by its clue count); "
-              "add a trait that counts as a clue outside the mandatory categories");
-    if (def.suspects.empty()) Problem(file, "suspects", "no suspect template; every suspect wears one");
-    // every trait should be wearable by some model, or it can never be seen
-    std::set<std::string> worn;
-    for (size_t i = 0; i < def.suspects.size(); ++i) {
-      engine::GameObject* root = Template(def.suspects[i].path());
-      if (!root) continue;
-      auto* cd = root->GetComponent<CharacterDescription>();
-      if (!cd) {
-        Problem(file, "suspects[" + std::to_string(i) + "]", def.suspects[i].path() + " has no CharacterDescription");
-        continue;
-      }
-      for (auto& d : cd->descriptionInstanceList) {
-        if (d.toActivate) worn.insert(d.name);
-        else Problem(def.suspects[i].path(), "descriptionInstanceList", "trait \"" + d.name + "\" has no object to show");
-      }
-    }
-    std::set<std::string> all;
-    for (auto& d : c.descriptions) all.insert(d.name);
-    for (auto& cat : c.incompatiblesDescriptions) all.insert(cat.list.begin(), cat.list.end());
-    for (auto& t : all)
-      if (!worn.count(t)) Problem(file, "clueDef", "trait \"" + t + "\" is worn by no suspect template");
-    for (size_t i = 0; i < c.descriptions.size(); ++i)
-      if (!c.descriptions[i].icon.empty() && !content->Exists(c.descriptions[i].icon))
-        Problem(file, "clueDef.descriptions[" + std::to_string(i) + "].icon", c.descriptions[i].icon + " does not exist");
-    if (!def.player.template_) Problem(file, "player.template", "no player template");
-    else Template(def.player.template_.path());
-  }
-
-  // Every locale has a text for each key of the default (first) locale, and each trait a text under
-  // TRAIT_ and its name, so no screen falls back to a "#key#" marker in any language.
-  void CheckLocales(const Nerak::Toolkit::Localization::LocalesList& list, const std::string& file,
-                    const std::vector<std::string>& traits) {
-    if (list.locales.empty()) {
-      Problem(file, "locales", "no locale; texts would show \"#####\"");
-      return;
-    }
-    const auto& first = *list.locales.front();
-    for (size_t i = 0; i < list.locales.size(); ++i) {
-      const auto& loc = *list.locales[i];
-      std::string where = loc.assetPath.empty() ? file : loc.assetPath;
-      for (const auto& [key, text] : first.keys)
-        if (!loc.keys.ContainsKey(key)) Problem(where, "keys", "no text for \"" + key + "\"");
-      for (const auto& t : traits) {
-        std::string key = "TRAIT_";
-        for (char ch : t)
-          if (std::isalnum(static_cast<unsigned char>(ch))) key += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        if (!loc.keys.ContainsKey(key)) Problem(where, "keys", "no text for the trait \"" + t + "\" (" + key + ")");
-      }
-    }
-  }
-
-  void CheckCoreDef(const CoreDef& def, const std::string& file) {
-    CheckClues(def, file);
-    CheckProgression(def, file);
+    for (engine::Transform* child : go.transform().children()) CheckHierarchy(file, child->gameObject(), scene);
   }
 
   int Run() {
-    world = std::make_unique<engine::World>(std::make_unique<engine::HeadlessPlatform>(), content);
+    world = std::make_unique<engine::World>(std::make_unique<engine::HeadlessPlatform>(), files);
     world->logger().consoleLevel = engine::LogLevel::Error;
     engine::World::Scope scope(*world);
     // every JSON file parses
-    auto all = content->ListFiles("", ".json");
+    auto all = files->ListFiles("", ".json");
     for (auto& f : all) {
-      ++files;
-      Guard(f, [&] { content->LoadJson(f); });
+      ++fileCount;
+      Guard(f, [&] { files->LoadJson(f); });
     }
-    // models: every glTF file loads, and the pictures its materials name exist
-    for (const char* ext : {".gltf", ".glb"})
-      for (auto& f : content->ListFiles("", ext)) {
-        ++files;
-        Guard(f, [&] {
-          auto m = std::static_pointer_cast<const engine::Model>(content->LoadAsset(f, nullptr));
-          for (auto& mat : m->materials)
-            if (!mat->texture.empty() && !content->Exists(mat->texture))
-              Problem(f, "material " + mat->name, "texture " + mat->texture + " does not exist");
-        });
-      }
-    // templates: every file under templates/
-    for (auto& f : content->ListFiles("templates", ".json"))
-      if (engine::GameObject* root = Template(f)) {
-        CheckHierarchy(f, *root);
-        CheckInterface(f, *root);
-      }
-    // definition assets: every other file that names its type
-    std::vector<std::pair<std::string, std::shared_ptr<const CoreDef>>> cores;
-    std::vector<std::pair<std::string, std::shared_ptr<const Nerak::Toolkit::Localization::LocalesList>>> lists;
+    // definition assets: every file outside templates/ and scenes/, which names its type; all are
+    // read before any is checked, so that a check may compare them
     for (auto& f : all) {
       if (f.rfind("templates/", 0) == 0 || f.rfind("scenes/", 0) == 0) continue;
       std::shared_ptr<const engine::Json> j;
       try {
-        j = content->LoadJson(f);
+        j = files->LoadJson(f);
       } catch (...) {
         continue;  // reported above
       }
@@ -388,34 +102,45 @@ struct Checker {
         continue;
       }
       Guard(f, [&] {
-        auto a = content->LoadAsset(f, nullptr);
-        if (auto core = std::dynamic_pointer_cast<const CoreDef>(a)) cores.emplace_back(f, core);
-        if (auto l = std::dynamic_pointer_cast<const Nerak::Toolkit::Localization::LocalesList>(a)) lists.emplace_back(f, l);
-        if (auto font = std::dynamic_pointer_cast<const engine::Font>(a)) CheckFont(*font, f);
+        auto a = files->LoadAsset(f, nullptr);
+        held.push_back(a);
+        assets.emplace_back(f, a.get());
       });
     }
-    std::vector<std::string> traits;
-    for (auto& [f, core] : cores) {
-      CheckCoreDef(*core, f);
-      if (core->clueDef)
-        for (auto& d : core->clueDef->descriptions) traits.push_back(d.name);
+    // models: every glTF file loads (its materials' pictures are its checks)
+    for (const char* ext : {".gltf", ".glb"})
+      for (auto& f : files->ListFiles("", ext)) {
+        ++fileCount;
+        Guard(f, [&] {
+          auto a = files->LoadAsset(f, nullptr);
+          held.push_back(a);
+          assets.emplace_back(f, a.get());
+        });
+      }
+    for (const auto& entry : assets) {
+      const engine::Asset& a = *entry.second;
+      const engine::TypeInfo* type = a.assetType ? a.assetType : engine::TypeRegistry::FindByType(typeid(a));
+      if (auto validate = type ? type->validateAsset : nullptr) {
+        file_ = entry.first;
+        place_.clear();
+        inScene_ = false;
+        Guard(entry.first, [&] { validate(a, *this); });
+      }
     }
-    for (auto& [f, l] : lists) CheckLocales(*l, f, traits);
-    // scenes: built whole, then checked like templates
-    for (auto& f : content->ListFiles("scenes", ".json")) {
+    // templates: every file under templates/
+    for (auto& f : files->ListFiles("templates", ".json"))
+      if (engine::GameObject* root = Template(f)) CheckHierarchy(f, *root, false);
+    // scenes: built whole, then checked as they will be played
+    for (auto& f : files->ListFiles("scenes", ".json")) {
       Guard(f, [&] {
         auto roots = world->LoadScene(f);
-        for (auto* r : roots) CheckHierarchy(f, *r);
-        for (auto* r : roots) CheckInterface(f, *r);
-        for (auto* r : roots)
-          for (CoreDefProvider* p : r->GetComponentsInChildren<CoreDefProvider>(true))
-            if (!p->coreDef) Problem(f, PathOf(p->gameObject()), "CoreDefProvider.coreDef is not set");
+        for (auto* r : roots) CheckHierarchy(f, *r, true);
         for (auto* r : roots) world->DestroyImmediate(r);
       });
     }
     for (auto& p : problems) std::cout << p << "\n";
-    std::cout << files << " content files checked, " << problems.size() << " problem" << (problems.size() == 1 ? "" : "s")
-              << "\n";
+    std::cout << fileCount << " content files checked, " << problems.size() << " problem"
+              << (problems.size() == 1 ? "" : "s") << "\n";
     return problems.empty() ? 0 : 1;
   }
 };
@@ -428,7 +153,7 @@ int CheckContent(const std::string& dir) {
     return 1;
   }
   Checker c;
-  c.content = std::make_shared<engine::Content>(root);
+  c.files = std::make_shared<engine::Content>(root);
   return c.Run();
 }
 

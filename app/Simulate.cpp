@@ -40,6 +40,12 @@ int Simulate(const SimulateOptions& o) {
       std::cerr << "error: cannot use the data folder " << o.dataDir << ": " << ec.message() << "\n";
       return 1;
     }
+    // where each world keeps its save and the point a later run with the same seed resumes from
+    int jobs = bot::JobCount(opts);
+    for (int j = 0; j < jobs; ++j)
+      std::cerr << (jobs == 1 ? std::string("playing in ") : "job " + std::to_string(j) + " plays in ")
+                << bot::JobDataFolder(opts, j).string() << "\n";
+    std::cerr << "(a later run with the same seed goes on from there; delete the folder to begin again)\n";
   }
   try {
     auto summary = bot::RunSimulation(opts, [&o](const bot::LevelReport& r) {
@@ -64,9 +70,10 @@ namespace {
 const bool registered = AddCommand([](CLI::App& app) {
   auto opts = std::make_shared<SimulateOptions>();
   auto* cmd = app.add_subcommand("simulate", "The bot plays levels headless with a persistent save");
-  cmd->add_option("--levels", opts->levels, "Levels to play")->check(CLI::Range(0, 100000000));
-  cmd->add_option("--seed", opts->seed, "Seed of the whole run (same seed and options, same output)");
-  cmd->add_option("--jobs", opts->jobs, "Independent worlds, each on its own thread")->check(CLI::Range(1, 1024));
+  cmd->add_option("--levels", opts->levels, "Levels to play")->check(WholeNumber(0, 100000000));
+  cmd->add_option("--seed", opts->seed, "Seed of the whole run (same seed and options, same output)")
+      ->check(WholeNumber(INT32_MIN, INT32_MAX));
+  cmd->add_option("--jobs", opts->jobs, "Independent worlds, each on its own thread")->check(WholeNumber(1, 1024));
   cmd->add_option("--data-dir", opts->dataDir, "Private data folder (save file); a temporary one when omitted");
   cmd->add_flag("--json", opts->json, "JSON lines instead of text");
   cmd->add_flag("--no-wall", opts->noWall, "Leave out real-time measures: the same seed then prints the same bytes");

@@ -81,8 +81,8 @@ const bool registered = AddCommand([](CLI::App& app) {
   auto* cmd = app.add_subcommand("tour", "The bot walks through every screen; a screenshot of each goes to --out");
   cmd->add_option("--out", o->out, "Folder of the screenshots");
   cmd->add_option("--content", o->content, "Content folder");
-  cmd->add_option("--width", o->width, "Screen width")->check(CLI::Range(64, 8192));
-  cmd->add_option("--height", o->height, "Screen height")->check(CLI::Range(64, 8192));
+  cmd->add_option("--width", o->width, "Screen width")->check(WholeNumber(64, 8192));
+  cmd->add_option("--height", o->height, "Screen height")->check(WholeNumber(64, 8192));
   cmd->callback([o] { SetResult(RunTourCommand(*o)); });
 });
 

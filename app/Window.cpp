@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/SceneFile.h"
 #include "engine/Content.h"
 #include "engine/Files.h"
 #include "engine/Random.h"
@@ -64,9 +65,14 @@ int RunWindow(const WindowOptions& o) {
     std::cerr << "error: no display to open a window on (DISPLAY is not set)\n";
     return 2;
   }
+  SceneFile scene =
+      FindSceneFile(o.scene, o.content.empty() ? engine::Content::DefaultRoot() : std::filesystem::path(o.content));
+  if (!scene.error.empty()) {
+    std::cerr << "error: " << scene.error << "\n";
+    return 1;
+  }
   // the content is read while the window and its GL context come up, which takes a while
-  auto content = std::make_shared<engine::Content>(o.content.empty() ? engine::Content::DefaultRoot()
-                                                                      : std::filesystem::path(o.content));
+  auto content = std::make_shared<engine::Content>(scene.root);
   std::thread preload([content] { content->Preload(); });
   struct Join {
     std::thread& t;
@@ -98,7 +104,7 @@ int RunWindow(const WindowOptions& o) {
   engine::World world(std::move(platform), content, engine::Random::FromClock().Next());
   sdl->Attach(world);
   try {
-    world.LoadScene(o.scene);
+    world.LoadScene(scene.path);
   } catch (const engine::AuthoringError& e) {
     std::cerr << "error: " << e.what() << "\n";
     return 1;
@@ -107,6 +113,9 @@ int RunWindow(const WindowOptions& o) {
     std::cerr << "error: the scene has no publisher bridge to put the fake ads behind\n";
     return 1;
   }
+  const bool shot = !o.screenshot.empty();
+  // every frame until the window closes, or the number asked for (a screenshot needs one)
+  const int count = o.frames < 0 ? -1 : std::max(o.frames, shot ? 1 : 0);
   std::vector<double> frameMs;
   double cpuMeasured = 0;
   // the bot's game: start control, play, a few seconds of the outcome, back to the menu
@@ -148,9 +157,8 @@ int RunWindow(const WindowOptions& o) {
       });
     }
   }
-  for (int frame = 0; !sdl->quitRequested && (o.frames <= 0 || frame < o.frames); ++frame) {
-    if (!o.screenshot.empty() && o.screenshotAt.empty() && o.frames > 0 && frame == o.frames - 1)
-      sdl->RequestScreenshot(o.screenshot);
+  for (int frame = 0; !sdl->quitRequested && (count < 0 || frame < count); ++frame) {
+    if (shot && o.screenshotAt.empty() && frame == count - 1) sdl->RequestScreenshot(o.screenshot);
     if (player) {
       engine::World::Scope scope(world);
       double now = world.time().unscaledTime;
@@ -201,7 +209,12 @@ int RunWindow(const WindowOptions& o) {
     if (!o.screenshotAt.empty() && sdl->screenshotWritten()) break;
   }
   if (o.reportFps) PrintFrameTimes(frameMs, frameMs.empty() ? 0 : cpuMeasured * 1000.0 / static_cast<double>(frameMs.size()), *sdl);
-  if (!o.screenshot.empty() && !sdl->screenshotWritten()) {
+  // closed before the last frame asked for: the picture is of the frame it closed on
+  if (shot && o.screenshotAt.empty() && !sdl->screenshotWritten()) {
+    sdl->RequestScreenshot(o.screenshot);
+    world.Step();
+  }
+  if (shot && !sdl->screenshotWritten()) {
     std::cerr << "error: the screenshot could not be written to " << o.screenshot << "\n";
     return 1;
   }
@@ -218,17 +231,19 @@ const bool registered = AddCommand([](CLI::App& app) {
   auto* cmd = app.add_subcommand("window", "Play the game in a window (mouse = finger, Escape = back, F1 = colliders, F2 = textures)");
   cmd->add_option("--content", o->content, "Content folder");
   cmd->add_option("--data-dir", o->dataDir, "Private data folder (save file, preferences)");
-  cmd->add_option("--scene", o->scene, "Scene to load, relative to the content folder");
-  cmd->add_option("--frames", o->frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-  cmd->add_option("--screenshot", o->screenshot, "Write the last frame to this PNG file");
-  cmd->add_option("--width", o->width, "Window width")->check(CLI::Range(64, 8192));
-  cmd->add_option("--height", o->height, "Window height")->check(CLI::Range(64, 8192));
+  cmd->add_option("--scene", o->scene, "Scene to load: in the content folder, or anywhere (its folder is then the content root)");
+  cmd->add_option("--frames", o->frames, "Frames to run, then stop")
+      ->check(WholeNumber(0, 100000000))
+      ->default_str("until the window closes");
+  cmd->add_option("--screenshot", o->screenshot, "Write the last frame drawn to this PNG file (with any --frames)");
+  cmd->add_option("--width", o->width, "Window width")->check(WholeNumber(64, 8192));
+  cmd->add_option("--height", o->height, "Window height")->check(WholeNumber(64, 8192));
   cmd->add_flag("!--no-aa", o->antiAliasing, "Draw without anti-aliasing");
   cmd->add_flag("--show-textures", o->showTextures, "Show what cameras draw into textures, in a corner (F2)");
   cmd->add_flag("--report-fps", o->reportFps, "Print frame times and processor time per frame (the first second left out)");
   cmd->add_flag("--report-startup", o->reportStartup, "Print how long the first frame took to show");
   cmd->add_flag("--autoplay", o->autoplay, "The bot plays, level after level");
-  cmd->add_option("--level", o->level, "Start this many levels further on")->check(CLI::Range(0, 100000));
+  cmd->add_option("--level", o->level, "Start this many levels further on")->check(WholeNumber(0, 100000));
   cmd->add_flag("--measure-lineup", o->measureLineup, "Frame times of the line-up only (with --autoplay)");
   cmd->add_option("--screenshot-delay", o->screenshotDelay, "Seconds after --screenshot-at's moment")
       ->check(CLI::Range(0.0, 60.0));

@@ -11,7 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sstream>
 #include <thread>
+#include <cstdio>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/Content.h"
@@ -43,38 +47,72 @@ double ProcStatusMB(const char* key) {
   return 0;
 }
 
-// Registered first: the peak resident memory is then the long run's own.
 // A long run in one world: live objects and resident memory after level 10, 100 and the last. The
 // objects counted are those outside the level being built (whose size depends on the level drawn):
-// the pools, the scene, the sketch.
-void BM_LongRunFootprint(benchmark::State& state) {
-  int levels = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    auto dir = FreshDir("long");
-    auto content = std::make_shared<engine::Content>(ContentDir());
-    bot::Simulation sim(content, dir, 9);
-    size_t objects10 = 0, objects100 = 0;
-    double rss10 = 0, rss100 = 0;
-    for (int i = 1; i <= levels; ++i) {
-      sim.PlayLevel();
-      if (i == 10) {
-        objects10 = sim.world().liveObjectCount() - sim.levelObjectCount();
-        rss10 = ProcStatusMB("VmRSS:");
-      }
-      if (i == 100) {
-        objects100 = sim.world().liveObjectCount() - sim.levelObjectCount();
-        rss100 = ProcStatusMB("VmRSS:");
-      }
+// the pools, the scene, the sketch. It runs in a process of its own (this program started again
+// with --long-run-footprint N), so its peak is its own and not that of benchmarks run before it.
+}  // namespace
+
+int RunLongRunFootprint(int levels) {
+  auto dir = FreshDir("long");
+  auto content = std::make_shared<engine::Content>(ContentDir());
+  bot::Simulation sim(content, dir, 9);
+  size_t objects10 = 0, objects100 = 0;
+  double rss10 = 0, rss100 = 0;
+  for (int i = 1; i <= levels; ++i) {
+    sim.PlayLevel();
+    if (i == 10) {
+      objects10 = sim.world().liveObjectCount() - sim.levelObjectCount();
+      rss10 = ProcStatusMB("VmRSS:");
     }
-    state.counters["live_objects_at_100"] = static_cast<double>(objects100);
-    state.counters["rss_mb_at_100"] = rss100;
-    state.counters["live_objects_at_10"] = static_cast<double>(objects10);
-    state.counters["live_objects_at_end"] =
-        static_cast<double>(sim.world().liveObjectCount() - sim.levelObjectCount());
-    state.counters["rss_mb_at_10"] = rss10;
-    state.counters["rss_mb_at_end"] = ProcStatusMB("VmRSS:");
-    state.counters["peak_rss_mb"] = ProcStatusMB("VmHWM:");
-    fs::remove_all(dir);
+    if (i == 100) {
+      objects100 = sim.world().liveObjectCount() - sim.levelObjectCount();
+      rss100 = ProcStatusMB("VmRSS:");
+    }
+  }
+  std::printf("live_objects_at_10 %zu\nlive_objects_at_100 %zu\nlive_objects_at_end %zu\n", objects10, objects100,
+              sim.world().liveObjectCount() - sim.levelObjectCount());
+  std::printf("rss_mb_at_10 %.3f\nrss_mb_at_100 %.3f\nrss_mb_at_end %.3f\npeak_rss_mb %.3f\n", rss10, rss100,
+              ProcStatusMB("VmRSS:"), ProcStatusMB("VmHWM:"));
+  fs::remove_all(dir);
+  return 0;
+}
+
+namespace {
+
+void BM_LongRunFootprint(benchmark::State& state) {
+  std::string levels = std::to_string(state.range(0));
+  for (auto _ : state) {
+    int out[2];
+    if (::pipe(out) != 0) {
+      state.SkipWithError("no pipe for the measuring process");
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char self[] = "/proc/self/exe";
+    char flag[] = "--long-run-footprint";
+    char* argv[] = {self, flag, levels.data(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char buf[512];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    if (rc == 0) ::waitpid(pid, &status, 0);
+    if (rc != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the measuring process failed");
+      return;
+    }
+    std::istringstream lines(text);
+    std::string name;
+    double value;
+    while (lines >> name >> value) state.counters[name] = value;
   }
 }
 BENCHMARK(BM_LongRunFootprint)->Arg(1000)->Unit(benchmark::kSecond)->Iterations(1);

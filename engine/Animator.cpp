@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
+#include "engine/Validation.h"
 #include "engine/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -541,6 +542,16 @@ void Animator::Update() {
 void Animator::FixedUpdate() {
   if (updateMode != AnimatorUpdateMode::AnimatePhysics) return;
   Evaluate(world()->time().fixedDeltaTime);
+}
+
+// a renamed node would stop a pose silently
+void Animator::Validate(Validation& v) const {
+  for (const AnimatorState& st : states) {
+    if (!st.clip) continue;
+    for (const AnimationChannel& ch : st.clip->channels)
+      if (!ch.path.empty() && !transform().Find(ch.path))
+        v.Problem("animator state \"" + st.name + "\" animates \"" + ch.path + "\", which is not below the animator");
+  }
 }
 
 ENGINE_COMPONENT(Animator);

@@ -191,6 +191,8 @@ class Animator : public Component {
   void Update() override;
   void FixedUpdate() override;
 
+  // Every path its clips animate names an object below it (engine/Validation.h).
+  void Validate(Validation& v) const;
   template <class V> void VisitFields(V& v) {
     v("parameters", parameters_);
     v("states", states);

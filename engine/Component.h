@@ -14,6 +14,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class Collider;
+class Rigidbody;
 
 class Component : public Object {
  public:
@@ -87,11 +88,18 @@ constexpr uint32_t HookMaskOf() {
   return m;
 }
 
+// Which engine roles a concrete type plays (a type derived from an incomplete one cannot exist,
+// so the forward declarations above are enough).
+template <class T>
+constexpr uint32_t RolesOf() {
+  return (std::is_base_of_v<Collider, T> ? kRoleCollider : 0u) | (std::is_base_of_v<Rigidbody, T> ? kRoleBody : 0u);
+}
+
 // Type record of T: the registered one, or a nameless one for types used only from code.
-const TypeInfo& TypeInfoFor(std::type_index type, uint32_t hooks);
+const TypeInfo& TypeInfoFor(std::type_index type, uint32_t hooks, uint32_t roles);
 template <class T>
 const TypeInfo& TypeOf() {
-  static const TypeInfo& info = TypeInfoFor(typeid(T), HookMaskOf<T>());
+  static const TypeInfo& info = TypeInfoFor(typeid(T), HookMaskOf<T>(), RolesOf<T>());
   return info;
 }
 

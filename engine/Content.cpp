@@ -1,5 +1,6 @@
 // Content files: JSON parsing with clear errors, shared definition assets, per-world templates and
-// scene loading. Object files look like:
+// the objects built from JSON (World::LoadScene, in World.cpp, builds a scene's). Object files
+// look like:
 //
 //   {"name": "Pickup", "active": true, "position": [0, 0, 5], "rotation": [0, 90, 0], "scale": [1, 1, 1],
 //    "components": [{"type": "GoodPickup", "fxOnTouch": {"ref": "Fx"}}],
@@ -16,6 +17,7 @@
 #include "engine/JsonText.h"
 #include "engine/MeshRenderer.h"
 #include "engine/Model.h"
+#include "engine/Names.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
 
@@ -136,7 +138,7 @@ std::shared_ptr<const Asset> Content::LoadAsset(std::string_view relPath, const 
   if (auto it = j->find("type"); it != j->end()) {
     if (!it->is_string()) ctx.Fail("\"type\" must be a text");
     const TypeInfo* named = TypeRegistry::FindByName(it->get<std::string>());
-    if (!named || !named->isAsset) ctx.Fail("unknown asset type \"" + it->get<std::string>() + "\"");
+    if (!named || !named->isAsset) ctx.Fail(TypeRegistry::UnknownAsset(it->get<std::string>()));
     if (expected && named != expected) ctx.Fail("is a " + named->name + ", where a " + expected->name + " is expected");
     t = named;
   }
@@ -256,14 +258,11 @@ struct Builder {
   // Builds an inert object (outside the scene) under `parent` (may be null).
   GameObject* Build(const Json& node, Transform* parent) {
     if (!node.is_object()) ctx.Fail("an object is a JSON object");
-    static const char* known[] = {"name", "active", "position", "rotation", "scale", "components", "children", "instance", "overrides"};
-    for (auto it = node.begin(); it != node.end(); ++it) {
-      bool ok = false;
-      for (auto* k : known) ok |= it.key() == k;
-      if (!ok)
-        ctx.Fail("unknown member \"" + it.key() +
-                 "\" of an object (name, active, position, rotation, scale, components, children, instance, overrides)");
-    }
+    static const std::vector<std::string> known = {"name",       "active",   "position", "rotation", "scale",
+                                                   "components", "children", "instance", "overrides"};
+    for (auto it = node.begin(); it != node.end(); ++it)
+      if (std::find(known.begin(), known.end(), it.key()) == known.end())
+        ctx.Fail("unknown member \"" + it.key() + "\" of an object" + DidYouMeanAmong(it.key(), known, "members"));
     GameObject* go = nullptr;
     if (auto it = node.find("instance"); it != node.end()) {
       if (!it->is_string()) ctx.Fail("\"instance\" names a template file");
@@ -273,7 +272,7 @@ struct Builder {
         tpl = world.templates().Load(path);
       } catch (const AuthoringError& e) {
         ReadContext::Scope s(ctx, "instance");
-        ctx.Fail(std::string("template \"") + path + "\" cannot be loaded: " + e.what());
+        ctx.FailUsing(path, std::string("template \"") + path + "\" cannot be loaded: " + e.what(), e);
       }
       go = world.CloneDetached(*tpl);
       if (parent) go->transform().SetParent(parent, false);
@@ -323,7 +322,7 @@ struct Builder {
     std::string typeName = cj["type"].get<std::string>();
     const TypeInfo* t = TypeRegistry::FindByName(typeName);
     if (!t || !t->isComponent || !t->createComponent || typeName == "Transform")
-      ctx.Fail("unknown component type \"" + typeName + "\"");
+      ctx.Fail(TypeRegistry::UnknownComponent(typeName));
     ReadContext::Scope s(ctx, "(" + typeName + ")");
     Component* c = go.AddComponent(*t);
     if (auto it = cj.find("enabled"); it != cj.end()) {
@@ -362,7 +361,8 @@ struct Builder {
 
 };
 
-// Resolves the references collected while reading, relative to `find`.
+}  // namespace
+
 void ResolveRefs(ReadContext& ctx, const std::function<GameObject*(std::string_view)>& find) {
   for (auto& p : ctx.pendingRefs) {
     GameObject* go = find(p.path);
@@ -380,8 +380,6 @@ void ResolveRefs(ReadContext& ctx, const std::function<GameObject*(std::string_v
   ctx.pendingRefs.clear();
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------- templates
 
 TemplateLibrary::TemplateLibrary(World& world) : world_(world) {}
@@ -390,41 +388,55 @@ TemplateLibrary::~TemplateLibrary() = default;
 GameObject* TemplateLibrary::Load(std::string_view relPath) {
   std::string key(relPath);
   if (auto it = roots_.find(key); it != roots_.end()) return it->second;
-  if (std::find(loading_.begin(), loading_.end(), key) != loading_.end())
+  if (auto it = failed_.find(key); it != failed_.end()) throw it->second;
+  // faults of the chain being loaded, not of one file: what fails because of them is not kept
+  if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
+    chainFault_ = true;
     throw AuthoringError(key + ": the template contains itself");
+  }
   // each file of a chain of instances is built inside the one that names it
-  if (loading_.size() >= kMaxFileNesting)
+  if (loading_.size() >= kMaxFileNesting) {
+    chainFault_ = true;
     throw AuthoringError(key + ": templates are instanced inside one another more than " +
                          std::to_string(kMaxFileNesting) + " files deep (from " + loading_.front() + ")");
+  }
   loading_.push_back(key);
   struct Pop {
-    std::vector<std::string>& v;
-    ~Pop() { v.pop_back(); }
-  } pop{loading_};
-  World::Scope scope(world_);
-  if (IsModelPath(key)) {
-    GameObject* root = BuildModel(key);
+    TemplateLibrary& t;
+    ~Pop() {
+      t.loading_.pop_back();
+      if (t.loading_.empty()) t.chainFault_ = false;
+    }
+  } pop{*this};
+  try {
+    World::Scope scope(world_);
+    if (IsModelPath(key)) {
+      GameObject* root = BuildModel(key);
+      roots_[key] = root;
+      return root;
+    }
+    auto j = world_.content().LoadJson(key);
+    ReadContext ctx;
+    ctx.file = key;
+    ctx.world = &world_;
+    ctx.content = &world_.content();
+    GameObject* root = world_.BuildInert(*j, ctx);
+    try {
+      ResolveRefs(ctx, [root](std::string_view path) -> GameObject* {
+        if (path.empty() || path == ".") return root;
+        Transform* t = root->transform().Find(path);
+        return t ? &t->gameObject() : nullptr;
+      });
+    } catch (...) {
+      world_.DestroyImmediate(root);
+      throw;
+    }
     roots_[key] = root;
     return root;
-  }
-  auto j = world_.content().LoadJson(key);
-  ReadContext ctx;
-  ctx.file = key;
-  ctx.world = &world_;
-  ctx.content = &world_.content();
-  GameObject* root = world_.BuildInert(*j, ctx);
-  try {
-    ResolveRefs(ctx, [root](std::string_view path) -> GameObject* {
-      if (path.empty() || path == ".") return root;
-      Transform* t = root->transform().Find(path);
-      return t ? &t->gameObject() : nullptr;
-    });
-  } catch (...) {
-    world_.DestroyImmediate(root);
+  } catch (const AuthoringError& e) {
+    if (!chainFault_) failed_.emplace(key, e);
     throw;
   }
-  roots_[key] = root;
-  return root;
 }
 
 GameObject* TemplateLibrary::BuildModel(const std::string& key) {
@@ -470,46 +482,6 @@ GameObject* LoadTemplateRoot(std::string_view path) { return CurrentWorld().temp
 GameObject* World::BuildInert(const Json& node, ReadContext& ctx) {
   Builder b{*this, ctx};
   return b.Build(node, nullptr);
-}
-
-std::vector<GameObject*> World::LoadScene(std::string_view path) {
-  Scope scope(*this);
-  auto j = content().LoadJson(path);
-  ReadContext ctx;
-  ctx.file = std::string(path);
-  ctx.world = this;
-  ctx.content = &content();
-  if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array())
-    ctx.Fail("a scene file is {\"objects\": [...]}");
-  for (auto it = j->begin(); it != j->end(); ++it)
-    if (it.key() != "objects") ctx.Fail("unknown member \"" + it.key() + "\" of a scene (objects)");
-  std::vector<GameObject*> built;
-  try {
-    const Json& objs = (*j)["objects"];
-    for (size_t i = 0; i < objs.size(); ++i) {
-      ReadContext::Scope s(ctx, "objects[" + std::to_string(i) + "]");
-      built.push_back(BuildInert(objs[i], ctx));
-    }
-    ResolveRefs(ctx, [&built](std::string_view p) -> GameObject* {
-      auto slash = p.find('/');
-      std::string_view first = p.substr(0, slash);
-      for (GameObject* r : built) {
-        if (r->name != first) continue;
-        if (slash == std::string_view::npos) return r;
-        if (Transform* t = r->transform().Find(p.substr(slash + 1))) return &t->gameObject();
-      }
-      return nullptr;
-    });
-  } catch (...) {
-    for (GameObject* g : built) DestroyImmediate(g);
-    throw;
-  }
-  for (GameObject* g : built) {
-    AddRoot(g);
-    SettleActiveTree(*g);
-  }
-  for (GameObject* g : built) BringToLife(*g);
-  return built;
 }
 
 }  // namespace engine

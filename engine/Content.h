@@ -24,7 +24,17 @@ class Model;
 // An authoring error: bad content or a misuse that the content's author must fix.
 class AuthoringError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit AuthoringError(const std::string& what) : std::runtime_error(what) {}
+  explicit AuthoringError(const char* what) : std::runtime_error(what) {}
+  // An error met in another file that this one uses: what() tells the whole chain, origin() only
+  // the fault where it lies, so that a broken file is reported once however many files use it.
+  AuthoringError(const std::string& what, const AuthoringError& cause)
+      : std::runtime_error(what), origin_(std::make_shared<const std::string>(cause.origin())) {}
+  const char* origin() const { return origin_ ? origin_->c_str() : what(); }
+  bool hasCause() const { return static_cast<bool>(origin_); }
+
+ private:
+  std::shared_ptr<const std::string> origin_;
 };
 
 // Base of definition assets (read-only records loaded from content by path and shared).
@@ -101,7 +111,10 @@ class TemplateLibrary {
   GameObject* BuildModel(const std::string& path);
   World& world_;
   std::unordered_map<std::string, GameObject*> roots_;
+  // templates that could not be built: asked again, they fail again at once with the same error
+  std::unordered_map<std::string, AuthoringError> failed_;
   std::vector<std::string> loading_;
+  bool chainFault_ = false;  // the load under way met a cycle or a chain too deep
 };
 
 }  // namespace engine

@@ -39,6 +39,10 @@ class GameObject final : public Object {
     return v;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The colliders and bodies among the components, in component order: the physics step reads
+  // them on every move without looking at the other components.
+  const std::vector<Collider*>& colliders() const { return colliders_; }
+  const std::vector<Rigidbody*>& bodies() const { return bodies_; }
 
  private:
   friend class World;
@@ -46,9 +50,13 @@ class GameObject final : public Object {
   friend void SettleActive(GameObject& g, bool parentActive);
   GameObject() = default;
   Component* AttachComponent(std::unique_ptr<Component> c, const TypeInfo& type);
+  void AddRoles(Component* c);
+  void RemoveRoles(Component* c);
 
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::vector<Collider*> colliders_;
+  std::vector<Rigidbody*> bodies_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool inScene_ = false;

@@ -16,6 +16,7 @@
 
 #include "engine/Content.h"
 #include "engine/Serialize.h"
+#include "engine/Validation.h"
 
 namespace engine {
 
@@ -285,6 +286,12 @@ std::shared_ptr<Model> LoadModel(Content& content, std::string_view relPath) {
   }
   model->assetPath = file;
   return model;
+}
+
+void Model::Validate(Validation& v) const {
+  for (auto& mat : materials)
+    if (!mat->texture.empty() && !v.content().Exists(mat->texture))
+      v.Problem("material " + mat->name, "texture " + mat->texture + " does not exist");
 }
 
 ENGINE_ASSET(Model);

@@ -47,6 +47,17 @@ struct JsonCountingIterator {
   bool operator!=(const JsonCountingIterator& o) const { return p != o.p; }
 };
 
+// "[json.exception.parse_error.101] parse error at line 1, column 9: syntax error while parsing
+// value - unexpected end of input; expected '[', '{', or a literal" without its label and place,
+// which the error gives in its own terms.
+std::string ParserReason(std::string_view what) {
+  size_t at = what.find("parse error");
+  if (at == std::string_view::npos) return "";
+  size_t colon = what.find(": ", at);
+  if (colon == std::string_view::npos) return "";
+  return std::string(what.substr(colon + 2));
+}
+
 class JsonBuilder final : public nlohmann::json_sax<Json> {
  public:
   JsonBuilder(size_t maxDepth, const size_t& read, std::string_view text)
@@ -82,8 +93,10 @@ class JsonBuilder final : public nlohmann::json_sax<Json> {
   bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& ex) override {
     failed = true;
     failedAt = position;
-    // the library's own words name its token kinds; ours say what an author should look for
+    // the parser's own account follows ours: what it read and what it expected there
     reason = "malformed JSON";
+    std::string detail = ParserReason(ex.what());
+    if (!detail.empty()) reason += ": " + detail;
     if (ex.id == 406) {
       reason = "a number out of range";
       if (token.size() <= position) failedAt = position - token.size() + 1;  // at the number itself

@@ -34,6 +34,8 @@ class Model : public Asset {
   std::shared_ptr<const Mesh> FindMesh(std::string_view name) const;
   std::shared_ptr<const Material> FindMaterial(std::string_view name) const;
   template <class V> void VisitFields(V&) {}
+  // Every picture its materials name exists (engine/Validation.h).
+  void Validate(Validation& v) const;
 };
 
 // True for the file names that LoadModel reads (.gltf with its .bin buffers, or .glb).

@@ -334,10 +334,8 @@ class CellMap {
 Rigidbody* BodyOf(const Collider& c, const Rigidbody* leaving) {
   for (const Transform* t = &c.transform(); t; t = t->parent()) {
     const GameObject& go = t->gameObject();
-    for (auto& comp : go.components()) {
-      auto* rb = dynamic_cast<Rigidbody*>(comp.get());
-      if (rb && rb != leaving && rb->enabled() && go.activeInHierarchy()) return rb;
-    }
+    for (Rigidbody* rb : go.bodies())
+      if (rb != leaving && rb->enabled() && go.activeInHierarchy()) return rb;
   }
   return nullptr;
 }
@@ -348,6 +346,7 @@ struct Entry {
   Collider* collider = nullptr;  // null: a free entry
   RefBase ref;
   Rigidbody* body = nullptr;
+  uint64_t bodyVersion = 0;  // the world's body links when `body` was found
   ColliderShape shape;
   Collider::Bounds box;
   CellRange cells;
@@ -406,7 +405,7 @@ struct PhysicsScene::Impl {
     return r;
   }
 
-  Rigidbody* FindBody(const Collider& c) const { return BodyOf(c, leaving); }
+  World* world = nullptr;
 
   static void ListRemove(std::vector<int32_t>& list, std::vector<Entry>& entries, int32_t id) {
     int32_t i = entries[static_cast<size_t>(id)].listIndex;
@@ -453,7 +452,11 @@ struct PhysicsScene::Impl {
   // Recomputes an entry's shape and body and moves it to where it now belongs.
   void Refresh(int32_t id) {
     Entry& e = entries[static_cast<size_t>(id)];
-    e.body = FindBody(*e.collider);
+    // the walk up to the body is repeated only after a change of parents, activations or bodies
+    if (e.bodyVersion != world->bodyLinksVersion()) {
+      e.body = BodyOf(*e.collider, leaving);
+      e.bodyVersion = world->bodyLinksVersion();
+    }
     e.shape = e.collider->WorldShape();
     Where want = Where::Nowhere;
     CellRange range;
@@ -538,6 +541,7 @@ struct PhysicsScene::Impl {
 };
 
 PhysicsScene::PhysicsScene(World& world) : impl_(std::make_unique<Impl>()), world_(world) {
+  impl_->world = &world;
   impl_->entries.reserve(256);
   impl_->prev.reserve(64);
   impl_->cur.reserve(64);
@@ -600,26 +604,35 @@ void PhysicsScene::Unregister(Collider* c) {
   m.freeEntries.push_back(id);
   c->physicsIndex = -1;
   bool others = false;
-  for (auto& comp : c->gameObject().components())
-    if (auto* o = dynamic_cast<Collider*>(comp.get()); o && o != c && o->physicsIndex >= 0) others = true;
+  for (Collider* o : c->gameObject().colliders())
+    if (o != c && o->physicsIndex >= 0) others = true;
   if (!others) c->transform().SetTracked(false);
 }
 
+namespace {
+template <class F>
+void ForCollidersBelow(GameObject& go, const F& f) {
+  for (Collider* c : go.colliders()) f(c);
+  for (Transform* ch : go.transform().children()) ForCollidersBelow(ch->gameObject(), f);
+}
+}  // namespace
+
 void PhysicsScene::BodyChanged(GameObject& go) {
   Impl& m = *impl_;
-  std::vector<Collider*> below;
-  go.GetComponentsInChildren(below, true);
-  for (Collider* c : below) {
+  world_.BodyLinksChanged();
+  ForCollidersBelow(go, [&m](Collider* c) {
     int32_t id = c->physicsIndex;
     if (id >= 0 && static_cast<size_t>(id) < m.entries.size() && m.entries[static_cast<size_t>(id)].collider == c)
       m.Refresh(id);
-  }
+  });
 }
 
 void PhysicsScene::BodyRemoved(Rigidbody& body) {
   impl_->leaving = &body;
   BodyChanged(body.gameObject());
   impl_->leaving = nullptr;
+  // until it is gone, the leaving body still counts for a later lookup
+  world_.BodyLinksChanged();
 }
 
 void PhysicsScene::ShapeChanged(Collider* c) {
@@ -632,8 +645,7 @@ void PhysicsScene::ShapeChanged(Collider* c) {
 
 void PhysicsScene::ForgetTransform(Transform* t) {
   if (!t) return;
-  for (auto& comp : t->gameObject().components())
-    if (auto* c = dynamic_cast<Collider*>(comp.get())) Unregister(c);
+  for (Collider* c : t->gameObject().colliders()) Unregister(c);
 }
 
 void PhysicsScene::Step() {
@@ -644,9 +656,7 @@ void PhysicsScene::Step() {
     Transform* t = moved[i];
     t->queued_ = false;
     (void)t->position();  // clean again, so its next move is reported
-    for (auto& comp : t->gameObject().components()) {
-      auto* c = dynamic_cast<Collider*>(comp.get());
-      if (!c) continue;
+    for (Collider* c : t->gameObject().colliders()) {
       int32_t id = c->physicsIndex;
       if (id >= 0 && static_cast<size_t>(id) < m.entries.size() && m.entries[static_cast<size_t>(id)].collider == c)
         m.Refresh(id);

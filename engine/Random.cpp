@@ -1,4 +1,5 @@
-// PCG32 (XSH-RR), written out so that its state can be saved as plain bytes.
+// The generator is the PCG library's pcg32 (XSH-RR on 64 bits of state, a chosen stream); its
+// state lives here as two plain numbers, so that it is saved and restored as bytes.
 #include "engine/Random.h"
 
 #include "engine/World.h"
@@ -7,17 +8,34 @@
 #include <cstring>
 #include <stdexcept>
 
+#include <pcg_random.hpp>
+
 namespace engine {
 
-static constexpr uint64_t kMult = 6364136223846793005ULL;
+namespace {
+
+constexpr uint64_t kStream = 0xda3e39cb94b95bdbULL;
+
+// pcg32 with its state reachable: set from the saved numbers, stepped, read back.
+struct Engine : pcg32 {
+  using pcg32::pcg32;  // (start state, stream): the library's seeding
+  static Engine At(uint64_t state, uint64_t addend) {
+    Engine e;
+    e.state_ = state;
+    e.inc_ = addend;
+    return e;
+  }
+  uint64_t state() const { return state_; }
+  uint64_t addend() const { return inc_; }
+};
+
+}  // namespace
 
 Random::Random(int32_t seed) {
-  // Stream constant fixed; the seed picks the starting point.
-  inc_ = (0xda3e39cb94b95bdbULL << 1u) | 1u;
-  state_ = 0;
-  NextU32();
-  state_ += static_cast<uint64_t>(static_cast<uint32_t>(seed)) * 0x9E3779B97F4A7C15ULL + 0x853c49e6748fea9bULL;
-  NextU32();
+  // the stream is fixed; the seed picks the starting point
+  Engine e(static_cast<uint64_t>(static_cast<uint32_t>(seed)) * 0x9E3779B97F4A7C15ULL + 0x853c49e6748fea9bULL, kStream);
+  state_ = e.state();
+  inc_ = e.addend();
 }
 
 int32_t ClockSeedSource::NextSeed() {
@@ -36,11 +54,10 @@ Random Random::FromClock() {
 }
 
 uint32_t Random::NextU32() {
-  uint64_t old = state_;
-  state_ = old * kMult + inc_;
-  uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
-  uint32_t rot = static_cast<uint32_t>(old >> 59u);
-  return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+  Engine e = Engine::At(state_, inc_);
+  uint32_t v = e();
+  state_ = e.state();
+  return v;
 }
 
 int32_t Random::Next() {

@@ -1,5 +1,5 @@
-// Seeded pseudo-random generator (PCG) with the three primitive draws the game builds on and a
-// capture/restore of its whole state.
+// Seeded pseudo-random generator (the PCG library's pcg32) with the three primitive draws the game
+// builds on and a capture/restore of its whole state.
 #pragma once
 #include <cstdint>
 #include <vector>

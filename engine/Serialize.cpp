@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "engine/Log.h"
+#include "engine/Names.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -67,7 +68,25 @@ std::vector<const TypeInfo*> TypeRegistry::All() {
   return out;
 }
 
-const TypeInfo& TypeInfoFor(std::type_index type, uint32_t hooks) {
+namespace {
+std::string Unknown(const char* what, std::string_view name, bool components) {
+  std::vector<std::string> known;
+  for (const TypeInfo* t : TypeRegistry::All())
+    if (components ? (t->isComponent && t->createComponent && t->name != "Transform") : t->isAsset)
+      known.push_back(t->name);
+  return std::string("unknown ") + what + " type \"" + std::string(name) + "\"" + DidYouMean(name, known);
+}
+}  // namespace
+
+std::string TypeRegistry::UnknownComponent(std::string_view name) { return Unknown("component", name, true); }
+std::string TypeRegistry::UnknownAsset(std::string_view name) { return Unknown("asset", name, false); }
+
+std::string UnregisteredTypeName(std::type_index type) {
+  std::string n = CompilerTypeName(type.name());
+  return n + " (not registered: register it with ENGINE_COMPONENT(" + n + ") in its source file)";
+}
+
+const TypeInfo& TypeInfoFor(std::type_index type, uint32_t hooks, uint32_t roles) {
   auto& r = Reg();
   std::lock_guard<std::mutex> lock(r.mutex);
   auto it = r.byType.find(type);
@@ -75,9 +94,10 @@ const TypeInfo& TypeInfoFor(std::type_index type, uint32_t hooks) {
   auto& a = r.anonymous[type];
   if (!a) {
     a = std::make_unique<TypeInfo>();
-    a->name = type.name();
+    a->name = CompilerTypeName(type.name());  // never looked up: the registry does not hold it
     a->type = type;
     a->hooks = hooks;
+    a->roles = roles;
     a->isComponent = true;
   }
   return *a;
@@ -113,6 +133,12 @@ std::string ReadContext::Place() const {
 void ReadContext::Fail(const std::string& what) const {
   std::string where = Place();
   throw AuthoringError(file + (where.empty() ? "" : ": " + where) + ": " + what);
+}
+
+void ReadContext::FailUsing(const std::string& used, const std::string& what, const AuthoringError& cause) const {
+  if (!content || !content->Exists(used)) Fail(what);
+  std::string where = Place();
+  throw AuthoringError(file + (where.empty() ? "" : ": " + where) + ": " + what, cause);
 }
 
 std::string JsonKind(const Json& j) {
@@ -159,10 +185,10 @@ void ReadFields(const std::vector<FieldInfo>& fields, void* dst, const Json& j, 
       if (fi.name == key) { f = &fi; break; }
     if (!f) {
       if (!ctx.strict) continue;
-      std::string known;
-      for (auto& fi : fields) known += (known.empty() ? "" : ", ") + fi.name;
+      std::vector<std::string> names;
+      for (auto& fi : fields) names.push_back(fi.name);
       ctx.Fail("unknown field \"" + key + "\" for " + std::string(typeName) +
-               (known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
+               (names.empty() ? " (it has no fields)" : DidYouMeanAmong(key, names, "fields")));
     }
     ReadContext::Scope scope(ctx, key);
     if (f->bounded && it->is_number()) {
@@ -241,7 +267,7 @@ Object* ResolveTemplateRoot(ReadContext& ctx, const std::string& path, Object* (
   try {
     root = ctx.world->templates().Load(path);
   } catch (const AuthoringError& e) {
-    ctx.Fail(std::string("template \"") + path + "\" cannot be loaded: " + e.what());
+    ctx.FailUsing(path, std::string("template \"") + path + "\" cannot be loaded: " + e.what(), e);
   }
   Object* o = pick(root);
   if (!o) ctx.Fail("template \"" + path + "\" has no " + typeName + " on its root");
@@ -267,7 +293,7 @@ std::shared_ptr<const Asset> ReadAssetRef(const Json& j, ReadContext& ctx, const
     try {
       return ctx.content->LoadAsset(p, expected);
     } catch (const AuthoringError& e) {
-      ctx.Fail(std::string("asset \"") + p + "\": " + e.what());
+      ctx.FailUsing(p, std::string("asset \"") + p + "\": " + e.what(), e);
     }
   }
   if (j.is_object()) {
@@ -276,7 +302,7 @@ std::shared_ptr<const Asset> ReadAssetRef(const Json& j, ReadContext& ctx, const
     if (auto it = j.find("type"); it != j.end()) {
       if (!it->is_string()) ctx.Fail("\"type\" must be a text");
       t = TypeRegistry::FindByName(it->get<std::string>());
-      if (!t || !t->isAsset) ctx.Fail("unknown asset type \"" + it->get<std::string>() + "\"");
+      if (!t || !t->isAsset) ctx.Fail(TypeRegistry::UnknownAsset(it->get<std::string>()));
     }
     if (!t || !t->createAsset) ctx.Fail("the asset's type is not known; add \"type\"");
     auto a = t->createAsset();
@@ -353,12 +379,12 @@ void ReadAuthoredCalls(AuthoredCalls& calls, const Json& j, ReadContext& ctx) {
     call.component = c["component"].get<std::string>();
     call.method = c["method"].get<std::string>();
     const TypeInfo* t = TypeRegistry::FindByName(call.component);
-    if (!t || !t->isComponent) ctx.Fail("unknown component type \"" + call.component + "\"");
+    if (!t || !t->isComponent) ctx.Fail(TypeRegistry::UnknownComponent(call.component));
     if (!t->FindCall(call.method)) {
-      std::string known;
-      for (auto& k : t->calls) known += (known.empty() ? "" : ", ") + k.name;
+      std::vector<std::string> names;
+      for (auto& k : t->calls) names.push_back(k.name);
       ctx.Fail(call.component + " has no callable operation \"" + call.method + "\"" +
-               (known.empty() ? "" : " (callable: " + known + ")"));
+               (names.empty() ? "" : DidYouMeanAmong(call.method, names, "callable")));
     }
     {
       ReadContext::Scope s2(ctx, "target");

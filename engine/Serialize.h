@@ -5,9 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
+#include "engine/Names.h"
 #include "engine/Type.h"
 
 namespace engine {
@@ -47,12 +50,19 @@ struct ReadContext {
 
   std::string Place() const;
   [[noreturn]] void Fail(const std::string& what) const;
+  // A fault met in `used`, another file this one uses (a template, an asset): the chain, with its
+  // origin when the fault lies inside that file (a file that is missing is this file's fault).
+  [[noreturn]] void FailUsing(const std::string& used, const std::string& what, const AuthoringError& cause) const;
   struct Scope {
     ReadContext& c;
     Scope(ReadContext& ctx, std::string p) : c(ctx) { c.place.push_back(std::move(p)); }
     ~Scope() { c.place.pop_back(); }
   };
 };
+
+// Resolves the references collected while reading (pendingRefs) to the objects `find` names by
+// path; a path that names nothing, or an object without the part wanted, fails the read.
+void ResolveRefs(ReadContext& ctx, const std::function<GameObject*(std::string_view)>& find);
 
 struct WriteContext {
   bool forSave = true;
@@ -265,7 +275,8 @@ const char* TypeNameForErrors() {
   if (info) return info->name.c_str();
   if constexpr (std::is_same_v<T, GameObject>) return "object";
   if constexpr (std::is_same_v<T, Transform>) return "Transform";
-  return typeid(T).name();
+  static const std::string readable = CompilerTypeName(typeid(T).name());  // a base such as Collider
+  return readable.c_str();
 }
 
 template <class T>
@@ -505,11 +516,15 @@ std::string ShortTypeName(const char* qualified);
 void RegisterOrDie(TypeInfo* info);
 
 template <class T>
+concept HasValidate = requires(const T& t, Validation& v) { t.Validate(v); };
+
+template <class T>
 bool RegisterComponent(const char* qualifiedName) {
   static TypeInfo info;
   info.name = ShortTypeName(qualifiedName);
   info.type = typeid(T);
   info.hooks = HookMaskOf<T>();
+  info.roles = RolesOf<T>();
   info.isComponent = true;
   info.createComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
   info.fields = ComponentFields<T>();
@@ -517,6 +532,8 @@ bool RegisterComponent(const char* qualifiedName) {
     CallsBuilder<T> b{&info.calls};
     T::VisitCalls(b);
   }
+  if constexpr (HasValidate<T>)
+    info.validateComponent = [](const Component& c, Validation& v) { static_cast<const T&>(c).Validate(v); };
   RegisterOrDie(&info);
   return true;
 }
@@ -533,6 +550,8 @@ bool RegisterAsset(const char* qualifiedName) {
     FieldTableBuilder b{reinterpret_cast<const char*>(static_cast<Asset*>(&probe)), &info.fields};
     probe.VisitFields(b);
   }
+  if constexpr (HasValidate<T>)
+    info.validateAsset = [](const Asset& a, Validation& v) { static_cast<const T&>(a).Validate(v); };
   RegisterOrDie(&info);
   return true;
 }

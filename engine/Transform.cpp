@@ -17,16 +17,26 @@ void Transform::MarkDirty() {
   for (Transform* c : children_) c->MarkDirty();
 }
 
+// Translation * rotation * scale, composed directly: the rotation's columns scaled, the position
+// as the last column (the same values as the three full matrix products, for a fraction of them).
 void Transform::Recompute() const {
   if (!dirty_) return;
-  Matrix4 local = glm::translate(Matrix4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(Matrix4(1.f), localScale_);
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  const Vector3 c0 = r[0] * localScale_.x, c1 = r[1] * localScale_.y, c2 = r[2] * localScale_.z;
   if (parent_) {
     parent_->Recompute();
-    world_ = parent_->world_ * local;
+    // both are affine (last row 0, 0, 0, 1), so only the upper three rows need products
+    const Matrix4& p = parent_->world_;
+    world_[0] = p[0] * c0.x + p[1] * c0.y + p[2] * c0.z;
+    world_[1] = p[0] * c1.x + p[1] * c1.y + p[2] * c1.z;
+    world_[2] = p[0] * c2.x + p[1] * c2.y + p[2] * c2.z;
+    world_[3] = p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3];
     worldRotation_ = parent_->worldRotation_ * localRotation_;
   } else {
-    world_ = local;
+    world_[0] = Vector4(c0, 0.f);
+    world_[1] = Vector4(c1, 0.f);
+    world_[2] = Vector4(c2, 0.f);
+    world_[3] = Vector4(localPosition_, 1.f);
     worldRotation_ = localRotation_;
   }
   ++worldVersion_;

@@ -17,6 +17,7 @@ namespace engine {
 
 class Component;
 class Asset;
+class Validation;
 struct FieldOps;
 
 enum Hook : uint32_t {
@@ -31,6 +32,13 @@ enum Hook : uint32_t {
   kHookOnDestroy = 1u << 8,
   kHookPause = 1u << 9,
   kHookFocus = 1u << 10,
+};
+
+// What the engine's own systems must know of a component type without casting every component:
+// the physics step keeps the colliders and bodies of each object in lists of their own.
+enum Role : uint32_t {
+  kRoleCollider = 1u << 0,
+  kRoleBody = 1u << 1,
 };
 
 struct FieldInfo {
@@ -51,12 +59,17 @@ struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
   uint32_t hooks = 0;
+  uint32_t roles = 0;
   bool isComponent = false;
   bool isAsset = false;
   std::function<std::unique_ptr<Component>()> createComponent;
   std::function<std::shared_ptr<Asset>()> createAsset;
   std::vector<FieldInfo> fields;
   std::vector<CallableInfo> calls;
+  // The type's own content checks (its Validate, engine/Validation.h), called with the component
+  // or the asset; empty when it has none.
+  void (*validateComponent)(const Component&, Validation&) = nullptr;
+  void (*validateAsset)(const Asset&, Validation&) = nullptr;
 
   const FieldInfo* FindField(std::string_view n) const;
   const CallableInfo* FindCall(std::string_view n) const;
@@ -69,6 +82,12 @@ class TypeRegistry {
   static const TypeInfo* FindByName(std::string_view name);
   static const TypeInfo* FindByType(std::type_index type);
   static std::vector<const TypeInfo*> All();
+  // "unknown component type \"X\"" / "unknown asset type \"X\"", with the nearest registered names.
+  static std::string UnknownComponent(std::string_view name);
+  static std::string UnknownAsset(std::string_view name);
 };
+
+// How a type that was never registered is named in errors: its compiler name, and what to do.
+std::string UnregisteredTypeName(std::type_index type);
 
 }  // namespace engine

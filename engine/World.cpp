@@ -1,4 +1,4 @@
-// The world: object registry and handles, lifecycle, cloning, the frame loop and timed routines.
+// The world: object registry and handles, lifecycle, destruction and the frame loop.
 #include "engine/World.h"
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include "engine/Audio.h"
 #include "engine/Content.h"
 #include "engine/Physics.h"
+#include "engine/RoutineRunner.h"
 #include "engine/Serialize.h"
 
 namespace engine {
@@ -35,7 +36,10 @@ World::Scope::Scope(World& w) : previous_(tCurrent) { tCurrent = &w; }
 World::Scope::~Scope() { tCurrent = previous_; }
 
 World& CurrentWorld() {
-  if (!tCurrent) throw std::logic_error("no current world on this thread");
+  if (!tCurrent)
+    throw std::logic_error(
+        "no current world on this thread: a world is current while it runs a frame (World::Step); "
+        "elsewhere make one current for a scope with engine::World::Scope scope(world)");
   return *tCurrent;
 }
 const Time& GameTime() { return CurrentWorld().time(); }
@@ -120,19 +124,6 @@ Object* RefBase::GetObject() const {
   World* w = World::FromHandle(worldSlot_, worldGen_);
   return w ? w->ResolveSlot(slot_, gen_) : nullptr;
 }
-
-struct RoutineRunner {
-  Component* owner = nullptr;
-  unsigned long long id = 0;
-  Routine root;
-  std::coroutine_handle<> leaf;
-  WaitKind wait = WaitKind::None;
-  double until = 0;
-  int64_t sinceFrame = 0;
-  bool done = false;
-  bool running = false;
-  bool stopRequested = false;
-};
 
 World::World(std::unique_ptr<Platform> platform, std::shared_ptr<Content> content, int32_t randomSeed)
     : platform_(std::move(platform)), content_(std::move(content)), random_(randomSeed) {
@@ -233,14 +224,8 @@ void World::UnregisterObject(Object* o) {
 }
 
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {
-  auto* go = NewGameObject();
-  go->name = std::move(name);
-  RegisterObject(go);
-  go->transform_.gameObject_ = go;
-  go->transform_.type_ = &TypeOf<Transform>();
-  RegisterObject(&go->transform_);
+  GameObject* go = CreateDetached(std::move(name));
   if (parent) {
-    go->inScene_ = false;
     go->transform_.Reparent(parent);
     go->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
     if (parent->gameObject().inScene_) BringToLife(*go);
@@ -259,50 +244,23 @@ void World::RemoveRoot(GameObject* go) {
   if (it != roots_.end()) roots_.erase(it);
 }
 
-GameObject* World::FindObject(std::string_view path) const {
+namespace {
+// "Root/Child/...": the first root of that name that has the rest of the path below it.
+GameObject* FindBelowRoots(const std::vector<GameObject*>& roots, std::string_view path) {
   auto slash = path.find('/');
   std::string_view first = path.substr(0, slash);
-  for (GameObject* r : roots_) {
+  for (GameObject* r : roots) {
     if (r->name != first) continue;
     if (slash == std::string_view::npos) return r;
     if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
   }
   return nullptr;
 }
+}  // namespace
 
-// ---------------------------------------------------------------- components and lifecycle
+GameObject* World::FindObject(std::string_view path) const { return FindBelowRoots(roots_, path); }
 
-Component::~Component() = default;
-
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name; }
-
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->isLive(); }
-
-void Component::SetEnabled(bool e) {
-  if (enabled_ == e) return;
-  enabled_ = e;
-  if (gameObject_ && world()) world()->ComponentEnabledChanged(*this);
-}
-
-RoutineId Component::StartRoutine(Routine routine) { return world()->StartRoutine(this, std::move(routine)); }
-void Component::StopRoutine(RoutineId id) { if (world()) world()->StopRoutine(this, id); }
-void Component::StopAllRoutines() { if (world()) world()->StopRoutines(this); }
-
-Component* GameObject::AttachComponent(std::unique_ptr<Component> c, const TypeInfo& type) {
-  Component* raw = c.get();
-  raw->gameObject_ = this;
-  raw->type_ = &type;
-  world()->RegisterObject(raw);
-  components_.push_back(std::move(c));
-  if (isLive()) world()->Enable(*raw);
-  return raw;
-}
-
-Component* GameObject::AddComponent(const TypeInfo& type) {
-  if (!type.createComponent) throw AuthoringError("type " + type.name + " is not a component");
-  return AttachComponent(type.createComponent(), type);
-}
+// ---------------------------------------------------------------- lifecycle
 
 void World::ComponentEnabledChanged(Component& c) {
   if (!c.gameObject().isLive()) return;
@@ -362,15 +320,6 @@ void World::Disable(Component& c) {
   if (c.type_->hooks & kHookOnDisable) c.OnDisable();
 }
 
-void GameObject::SetActive(bool active) {
-  if (activeSelf_ == active) return;
-  activeSelf_ = active;
-  bool parentActive = transform_.parent_ ? transform_.parent_->gameObject().activeInHierarchy_ : true;
-  bool now = active && parentActive;
-  if (now == activeInHierarchy_) return;
-  world()->ActivationChanged(*this, now);
-}
-
 // Settles active-in-hierarchy below `g` (whose own new value is `v`) and lists, in hierarchy
 // order, every object whose value changed; an unchanged object keeps its subtree as it is.
 void World::SettleChanged(GameObject& g, bool v, std::vector<RefBase>& changed) {
@@ -381,13 +330,11 @@ void World::SettleChanged(GameObject& g, bool v, std::vector<RefBase>& changed) 
 }
 
 void World::ActivationChanged(GameObject& root, bool nowActive) {
+  BodyLinksChanged();
   // First settle the flags of the whole subtree, then run the callbacks over a snapshot, so that
   // callbacks that change the hierarchy cannot corrupt the walk.
-  std::vector<RefBase>& handles = TakeScratch();
-  struct Lease {
-    World* w;
-    ~Lease() { w->ReturnScratch(); }
-  } lease{this};
+  ScratchList scratch(*this);
+  std::vector<RefBase>& handles = scratch.list;
   SettleChanged(root, nowActive, handles);
   if (!root.inScene_) return;
   for (size_t i = 0; i < handles.size(); ++i) {
@@ -427,11 +374,8 @@ void CollectPreorder(GameObject& g, std::vector<RefBase>& out) {
 }  // namespace
 
 void World::BringToLife(GameObject& root) {
-  std::vector<RefBase>& order = TakeScratch();
-  struct Lease {
-    World* w;
-    ~Lease() { w->ReturnScratch(); }
-  } lease{this};
+  ScratchList scratch(*this);
+  std::vector<RefBase>& order = scratch.list;
   CollectPreorder(root, order);
   for (auto& h : order) static_cast<GameObject*>(h.GetObject())->inScene_ = true;
   for (size_t i = 0; i < order.size(); ++i) {
@@ -472,11 +416,8 @@ void World::DestroyImmediate(Object* o) {
 void World::DestroyNow(GameObject* go) {
   go->destroyed_ = true;
   // the object, then its children's subtrees from the last child to the first
-  std::vector<RefBase>& handles = TakeScratch();
-  struct Lease {
-    World* w;
-    ~Lease() { w->ReturnScratch(); }
-  } lease{this};
+  ScratchList scratch(*this);
+  std::vector<RefBase>& handles = scratch.list;
   struct Walk {
     static void Collect(GameObject& g, std::vector<RefBase>& out) {
       out.emplace_back(&g);
@@ -543,134 +484,10 @@ void World::DestroyComponentNow(Component* c) {
   for (auto it = v.begin(); it != v.end(); ++it)
     if (it->get() == c) {
       UnregisterObject(c);
+      go.RemoveRoles(c);
       v.erase(it);
       return;
     }
-}
-
-// ---------------------------------------------------------------- cloning
-
-GameObject* World::CloneTree(const GameObject& src) {
-  auto* go = NewGameObject();
-  go->name = src.name;
-  RegisterObject(go);
-  go->transform_.gameObject_ = go;
-  go->transform_.type_ = src.transform_.type_;
-  RegisterObject(&go->transform_);
-  go->inScene_ = false;
-  go->activeSelf_ = src.activeSelf_;
-  go->transform_.localPosition_ = src.transform_.localPosition_;
-  go->transform_.localRotation_ = src.transform_.localRotation_;
-  go->transform_.localScale_ = src.transform_.localScale_;
-  src.cloneTarget_ = go;
-  src.transform_.cloneTarget_ = &go->transform_;
-  cloneSources_.push_back(&src);
-  try {
-    go->components_.reserve(src.components_.size());
-    for (auto& c : src.components_) {
-      const TypeInfo& t = *c->type_;
-      if (!t.createComponent) {
-        const Component& part = *c;
-        throw AuthoringError("cannot clone a component of an unregistered type (" + std::string(typeid(part).name()) + ")");
-      }
-      auto nc = t.createComponent();
-      Component* raw = nc.get();
-      raw->gameObject_ = go;
-      raw->type_ = &t;
-      raw->enabled_ = c->enabled_;
-      RegisterObject(raw);
-      go->components_.push_back(std::move(nc));
-      c->cloneTarget_ = raw;
-      cloneComponents_.emplace_back(c.get(), raw);
-    }
-    go->transform_.children_.reserve(src.transform_.children_.size());
-    for (Transform* ch : src.transform_.children_) {
-      GameObject* cc = CloneTree(ch->gameObject());
-      cc->transform_.parent_ = &go->transform_;
-      go->transform_.children_.push_back(&cc->transform_);
-    }
-  } catch (...) {
-    DeleteTree(go);  // with the children cloned so far
-    throw;
-  }
-  return go;
-}
-
-void SettleActive(GameObject& g, bool parentActive) {
-  g.activeInHierarchy_ = g.activeSelf() && parentActive;
-  for (Transform* c : g.transform().children()) SettleActive(c->gameObject(), g.activeInHierarchy_);
-}
-
-void World::SettleActiveTree(GameObject& g) {
-  Transform* p = g.transform_.parent_;
-  SettleActive(g, p ? p->gameObject().activeInHierarchy_ : true);
-}
-
-GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
-  return InstantiateAt(original, parent, nullptr, nullptr);
-}
-
-GameObject* World::Instantiate(const GameObject& original, Transform* parent, const Vector3& position,
-                               const Quaternion& rotation) {
-  return InstantiateAt(original, parent, &position, &rotation);
-}
-
-GameObject* World::CreateDetached(std::string name) {
-  auto* go = NewGameObject();
-  go->name = std::move(name);
-  RegisterObject(go);
-  go->transform_.gameObject_ = go;
-  go->transform_.type_ = &TypeOf<Transform>();
-  RegisterObject(&go->transform_);
-  go->inScene_ = false;
-  return go;
-}
-
-GameObject* World::CloneDetached(const GameObject& original) {
-  return InstantiateAt(original, nullptr, nullptr, nullptr, true);
-}
-
-GameObject* World::InstantiateAt(const GameObject& original, Transform* parent, const Vector3* position,
-                                 const Quaternion* rotation, bool detached) {
-  cloneComponents_.clear();
-  cloneSources_.clear();
-  auto forget = [this] {
-    for (auto& [s, d] : cloneComponents_) s->cloneTarget_ = nullptr;
-    for (const GameObject* g : cloneSources_) {
-      g->cloneTarget_ = nullptr;
-      g->transform_.cloneTarget_ = nullptr;
-    }
-    cloneComponents_.clear();
-    cloneSources_.clear();
-  };
-  GameObject* clone = nullptr;
-  try {
-    clone = CloneTree(original);
-    CloneContext ctx;
-    for (auto& [s, d] : cloneComponents_) CopyFields(s->type_->fields, d, s, ctx);
-  } catch (...) {
-    forget();
-    if (clone) DeleteTree(clone);
-    throw;
-  }
-  forget();
-  if (parent) {
-    clone->transform_.parent_ = parent;
-    parent->children_.push_back(&clone->transform_);
-    SettleActive(*clone, parent->gameObject().activeInHierarchy_);
-  } else {
-    SettleActive(*clone, true);
-  }
-  clone->transform_.MarkDirty();
-  if (position) clone->transform_.SetPositionAndRotation(*position, *rotation);
-  if (detached) return clone;
-  if (!parent) {
-    AddRoot(clone);
-    BringToLife(*clone);
-  } else if (parent->gameObject().inScene_) {
-    BringToLife(*clone);
-  }
-  return clone;
 }
 
 // ---------------------------------------------------------------- frame loop
@@ -835,169 +652,37 @@ void World::Quit() {
   platform_->RequestQuit();
 }
 
-// ---------------------------------------------------------------- routines
+// ---------------------------------------------------------------- scene loading
 
-void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-  auto& p = h.promise();
-  if (p.continuation) {
-    // finished within the parent's await: the parent sees it done and goes on by itself
-    if (!p.startedByParent) p.continuation.resume();
-    return;
-  }
-  if (p.runner) p.runner->done = true;
-}
-
-bool Routine::await_suspend(Handle parent) noexcept {
-  auto& p = h_.promise();
-  p.runner = parent.promise().runner;
-  p.continuation = parent;
-  p.startedByParent = true;
-  h_.resume();
-  p.startedByParent = false;
-  return !h_.done();
-}
-
-void Routine::await_resume() {
-  if (h_ && h_.promise().error) std::rethrow_exception(h_.promise().error);
-}
-
-static void SetWait(Routine::Handle h, WaitKind kind, float seconds) {
-  RoutineRunner* r = h.promise().runner;
-  if (!r) return;
-  World& w = CurrentWorld();
-  r->leaf = h;
-  r->wait = kind;
-  r->sinceFrame = w.time().frameCount;
-  if (kind == WaitKind::GameTime) r->until = w.time().time + seconds;
-  if (kind == WaitKind::UnscaledTime) r->until = w.time().unscaledTime + seconds;
-}
-
-void WaitSeconds::await_suspend(Routine::Handle h) const noexcept { SetWait(h, WaitKind::GameTime, seconds); }
-void WaitSecondsUnscaled::await_suspend(Routine::Handle h) const noexcept { SetWait(h, WaitKind::UnscaledTime, seconds); }
-void WaitNextFrame::await_suspend(Routine::Handle h) const noexcept { SetWait(h, WaitKind::NextFrame, 0); }
-void WaitEndOfFrame::await_suspend(Routine::Handle h) const noexcept { SetWait(h, WaitKind::EndOfFrame, 0); }
-
-static void ReportRoutineError(RoutineRunner& r) {
-  auto& p = r.root.handle().promise();
-  if (!p.error) return;
-  try {
-    std::rethrow_exception(p.error);
-  } catch (const std::exception& e) {
-    log::ErrorWith(r.owner ? &r.owner->gameObject() : nullptr, std::string("Routine failed: ") + e.what());
-  } catch (...) {
-    log::ErrorWith(r.owner ? &r.owner->gameObject() : nullptr, "Routine failed");
-  }
-  p.error = nullptr;
-}
-
-RoutineId World::StartRoutine(Component* owner, Routine routine) {
-  if (!routine.valid()) return {};
-  if (!owner || owner->destroyed_ || !owner->gameObject().isLive()) {
-    log::Error("Coroutine couldn't be started because the the game object '{0}' is inactive!",
-               owner ? owner->name() : std::string("?"));
-    return {};
-  }
+std::vector<GameObject*> World::LoadScene(std::string_view path) {
   Scope scope(*this);
-  std::unique_ptr<RoutineRunner> r;
-  if (freeRunners_.empty()) {
-    r = std::make_unique<RoutineRunner>();
-  } else {
-    r = std::move(freeRunners_.back());
-    freeRunners_.pop_back();
-    *r = RoutineRunner{};
-  }
-  r->owner = owner;
-  r->id = nextRoutineId_++;
-  r->root = std::move(routine);
-  r->root.handle().promise().runner = r.get();
-  r->leaf = r->root.handle();
-  RoutineRunner* raw = r.get();
-  routines_.push_back(std::move(r));
-  ++owner->routineCount_;
-  raw->running = true;
-  raw->leaf.resume();
-  raw->running = false;
-  RoutineId id{raw->id};
-  if (raw->done || raw->stopRequested) {
-    ReportRoutineError(*raw);
-    raw->done = true;
-    if (raw->owner) --raw->owner->routineCount_;
-    raw->owner = nullptr;
-    raw->root = Routine();
-  }
-  return id;
-}
-
-void World::StopRoutines(Component* owner) {
-  for (auto& r : routines_) {
-    if (r->owner != owner || r->done) continue;
-    if (r->running) {
-      r->stopRequested = true;
-      continue;
+  auto j = content().LoadJson(path);
+  ReadContext ctx;
+  ctx.file = std::string(path);
+  ctx.world = this;
+  ctx.content = &content();
+  if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array())
+    ctx.Fail("a scene file is {\"objects\": [...]}");
+  for (auto it = j->begin(); it != j->end(); ++it)
+    if (it.key() != "objects") ctx.Fail("unknown member \"" + it.key() + "\" of a scene (objects)");
+  std::vector<GameObject*> built;
+  try {
+    const Json& objs = (*j)["objects"];
+    for (size_t i = 0; i < objs.size(); ++i) {
+      ReadContext::Scope s(ctx, "objects[" + std::to_string(i) + "]");
+      built.push_back(BuildInert(objs[i], ctx));
     }
-    r->done = true;
-    --owner->routineCount_;
-    r->owner = nullptr;
-    r->root = Routine();
+    ResolveRefs(ctx, [&built](std::string_view p) { return FindBelowRoots(built, p); });
+  } catch (...) {
+    for (GameObject* g : built) DestroyImmediate(g);
+    throw;
   }
-}
-
-void World::StopRoutine(Component* owner, RoutineId id) {
-  for (auto& r : routines_) {
-    if (r->id != id.value || r->owner != owner || r->done) continue;
-    if (r->running) {
-      r->stopRequested = true;
-      return;
-    }
-    r->done = true;
-    --owner->routineCount_;
-    r->owner = nullptr;
-    r->root = Routine();
+  for (GameObject* g : built) {
+    AddRoot(g);
+    SettleActiveTree(*g);
   }
-}
-
-void World::ResumeRoutines(int phase) {
-  size_t n = routines_.size();
-  bool anyDone = false;
-  for (size_t i = 0; i < n; ++i) {
-    RoutineRunner* r = routines_[i].get();
-    if (r->done) { anyDone = true; continue; }
-    bool due = false;
-    int64_t f = time_.frameCount;
-    switch (r->wait) {
-      case WaitKind::EndOfFrame: due = phase == 1; break;
-      case WaitKind::NextFrame: due = phase == 0 && f > r->sinceFrame; break;
-      case WaitKind::GameTime: due = phase == 0 && f > r->sinceFrame && time_.time + 1e-9 >= r->until; break;
-      case WaitKind::UnscaledTime:
-        due = phase == 0 && f > r->sinceFrame && time_.unscaledTime + 1e-9 >= r->until;
-        break;
-      case WaitKind::None: due = phase == 0; break;
-    }
-    if (!due) continue;
-    r->wait = WaitKind::None;
-    r->running = true;
-    r->leaf.resume();
-    r->running = false;
-    if (r->done || r->stopRequested) {
-      ReportRoutineError(*r);
-      r->done = true;
-      if (r->owner) --r->owner->routineCount_;
-      r->owner = nullptr;
-      r->root = Routine();
-      anyDone = true;
-    }
-  }
-  if (anyDone) {
-    // the runners of ended routines are kept for the next starts
-    size_t kept = 0;
-    for (size_t i = 0; i < routines_.size(); ++i) {
-      if (routines_[i]->done)
-        freeRunners_.push_back(std::move(routines_[i]));
-      else if (kept++ != i)
-        routines_[kept - 1] = std::move(routines_[i]);
-    }
-    routines_.resize(kept);
-  }
+  for (GameObject* g : built) BringToLife(*g);
+  return built;
 }
 
 }  // namespace engine

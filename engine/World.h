@@ -149,7 +149,6 @@ class World {
   Event<> preUpdate;
   // Bumped whenever an object changes parent or place among its siblings (interface caches).
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
-  void HierarchyChanged() { ++hierarchyVersion_; }
 
   // Scene loading (content/scenes/*.json): builds everything, then brings it to life; a content
   // error throws AuthoringError naming the file and place and leaves nothing behind.
@@ -159,29 +158,50 @@ class World {
   size_t liveObjectCount() const { return liveObjects_; }
   size_t routineCount() const { return routines_.size(); }
 
+  // Everything below is the engine's own: the object model's classes (objects, transforms,
+  // components, handles, the physics scene) call it, games and tools never do.
+ private:
+  friend class GameObject;
+  friend class Transform;
+  friend class Component;
+  friend class PhysicsScene;
+  friend class RefBase;
+
+  // ---- handles ----
   // The live world a handle names (null once that world has ended).
   static World* FromHandle(uint32_t slot, uint32_t generation);
-
-  // ---- used by the engine's own parts ----
   void RegisterObject(Object* o);
   Object* ResolveSlot(uint32_t slot, uint32_t gen) const {
     return slot < slots_.size() && slots_[slot].gen == gen ? slots_[slot].obj : nullptr;
   }
-  void OnTransformMoved(Transform* t);
-  void DispatchTrigger(GameObject& target, Collider& other);
-  RoutineId StartRoutine(Component* owner, Routine routine);
-  void StopRoutines(Component* owner);
-  void StopRoutine(Component* owner, RoutineId id);
-  void BringToLife(GameObject& root);  // object just placed in the scene
+
+  // ---- the hierarchy and the lifecycle ----
+  void BringToLife(GameObject& root);       // object just placed in the scene
   void SettleActiveTree(GameObject& root);  // recompute active-in-hierarchy below, no callbacks
   void AddRoot(GameObject* go);
   void RemoveRoot(GameObject* go);
   void ActivationChanged(GameObject& go, bool nowActive);
   void ComponentEnabledChanged(Component& c);
+  void HierarchyChanged() {
+    ++hierarchyVersion_;
+    BodyLinksChanged();
+  }
 
- private:
-  friend class GameObject;
-  friend class Transform;
+  // ---- physics ----
+  void OnTransformMoved(Transform* t);
+  void DispatchTrigger(GameObject& target, Collider& other);
+  // Bumped whenever the body a collider belongs to may have changed: a parent, an activation, a
+  // body added, removed, enabled or disabled (the physics scene's cached bodies).
+  uint64_t bodyLinksVersion() const { return bodyLinksVersion_; }
+  void BodyLinksChanged() { ++bodyLinksVersion_; }
+
+  // ---- routines ----
+  RoutineId StartRoutine(Component* owner, Routine routine);
+  void StopRoutines(Component* owner);
+  void StopRoutine(Component* owner, RoutineId id);
+  // Ends a routine that is not running: its error told, its owner's count lowered, its frames freed.
+  static void EndRoutine(RoutineRunner& r);
+
   struct Slot {
     Object* obj = nullptr;
     uint32_t gen = 1;
@@ -198,7 +218,16 @@ class World {
   void RunFixedStep();
   void ResumeRoutines(int phase);
   GameObject* CloneTree(const GameObject& src);
-  // Handle lists for walks that run callbacks, reused (and nested when callbacks walk again).
+  // Handle lists for walks that run callbacks, reused (and nested when callbacks walk again):
+  // taken for a scope and given back when it ends, however it ends.
+  struct ScratchList {
+    explicit ScratchList(World& w) : world(w), list(w.TakeScratch()) {}
+    ~ScratchList() { world.ReturnScratch(); }
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+    World& world;
+    std::vector<RefBase>& list;
+  };
   std::vector<RefBase>& TakeScratch();
   static void SettleChanged(GameObject& g, bool v, std::vector<RefBase>& changed);
   GameObject* NewGameObject();
@@ -246,12 +275,11 @@ class World {
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   Camera* mainCamera_ = nullptr;
   uint64_t hierarchyVersion_ = 0;
+  uint64_t bodyLinksVersion_ = 1;
   World* previousCurrent_ = nullptr;
   // this world's entry in the table of live worlds (see FromHandle)
   uint32_t handleSlot_ = 0;
   uint32_t handleGen_ = 0;
-  friend class PhysicsScene;
-  friend class RefBase;
 };
 
 // Shorthands for the current world.

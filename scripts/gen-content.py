@@ -903,9 +903,9 @@ UI_TEXTS = [
 def screen_texts():
     """The screens' texts, kept with the screens in gen-screens.py."""
     import importlib.util
-    spec = importlib.util.spec_from_file_location("gen_screens", os.path.join(os.path.dirname(__file__), "gen-screens.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("gen_screens", os.path.join(os.path.dirname(__file__), "gen-screens.py"))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module.SCREEN_TEXTS
 
 TRAITS_FR = {

@@ -376,9 +376,9 @@ def main():
 
 def content_script():
     """The content script, for its file writer."""
-    spec = importlib.util.spec_from_file_location("gen_content", os.path.join(os.path.dirname(__file__), "gen-content.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("gen_content", os.path.join(os.path.dirname(__file__), "gen-content.py"))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 if __name__ == "__main__":

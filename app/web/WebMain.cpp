@@ -26,7 +26,9 @@
 #include "game/core/AppController.h"
 #include "game/core/CoreController.h"
 #include "game/player/Player.h"
+#include "game/suspects/ArrestTrigger.h"
 #include "game/suspects/EndGame.h"
+#include "game/suspects/ReleaseTrigger.h"
 #include "game/suspects/ScoreController.h"
 
 namespace {

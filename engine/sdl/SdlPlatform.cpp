@@ -1,6 +1,9 @@
 // SDL2 window backend.
 #include "engine/sdl/SdlPlatform.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include <SDL.h>
 
 #include "engine/render/Gl.h"
@@ -25,10 +28,31 @@ bool SdlPlatform::DisplayAvailable() {
   return (d && *d) || (w && *w);
 }
 
+std::filesystem::path SdlPlatform::UserDataFolder() {
+  char* p = SDL_GetPrefPath("CulpritDash", "culprit-dash");
+  std::filesystem::path folder = p ? std::filesystem::path(p) : std::filesystem::current_path() / "data";
+  SDL_free(p);
+  return folder;
+}
+
 SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
   // the sound device opens after the first frame is shown: nothing is heard before it anyway
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+  // With no display to reach, SDL goes on with a driver that shows nothing: that game would play
+  // unseen, so it stops here unless that driver was asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(asked && std::strcmp(asked, driver) == 0)) {
+    const char* d = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    std::string where = d && *d ? std::string("DISPLAY=") + d : std::string("WAYLAND_DISPLAY=") + (w ? w : "");
+    SDL_Quit();
+    throw std::runtime_error("no display answers at " + where +
+                             " (is its server running, and may this user use it?); "
+                             "without a display, run the headless game: culprit-dash main --headless");
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -53,9 +77,7 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
   SDL_StopTextInput();  // on until an input field asks for it
   renderer_ = std::make_unique<GlRenderer>();
   if (options_.dataFolder.empty()) {
-    char* p = SDL_GetPrefPath("CulpritDash", "culprit-dash");
-    dataFolder_ = p ? std::filesystem::path(p) : std::filesystem::current_path() / "data";
-    SDL_free(p);
+    dataFolder_ = UserDataFolder();
   } else {
     dataFolder_ = options_.dataFolder;
   }

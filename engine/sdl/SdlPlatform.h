@@ -33,6 +33,9 @@ class SdlPlatform final : public Platform {
   explicit SdlPlatform(SdlOptions options = {});
   ~SdlPlatform() override;
   static bool DisplayAvailable();
+  // The user's private data folder of the game (created when missing): the window's saves and
+  // preferences live in it, and the headless main job's progress in a folder below.
+  static std::filesystem::path UserDataFolder();
 
   std::string Name() const override { return "sdl"; }
   RuntimePlatform runtimePlatform() const override { return RuntimePlatform::LinuxPlayer; }

@@ -24,9 +24,9 @@ void EventSystem::RaycastAll(Vector2 p, std::vector<RaycastResult>& hits) {
     Canvas* canvas = order[ci];
     const auto& elements = canvas->elements();
     for (size_t i = elements.size(); i-- > 0;) {
-      if (!canvas->HitsRectangle(i, p, stamp)) continue;
       Graphic* g = elements[i].graphic;
-      if (!g->raycastTarget || !g->Raycast(p)) continue;
+      // most graphics take no touches: their flag is read before any rectangle is worked out
+      if (!g->raycastTarget || !canvas->HitsRectangle(i, p, stamp) || !g->Raycast(p)) continue;
       RaycastResult r;
       r.gameObject = &g->gameObject();
       r.graphic = g;

@@ -12,6 +12,7 @@
 #include <stb/stb_truetype.h>
 
 #include "engine/Serialize.h"
+#include "engine/Validation.h"
 #include "engine/ui/ShelfPacker.h"
 
 namespace engine {
@@ -315,6 +316,14 @@ void Font::Loaded(Content& content) {
   }
   impl_->state = std::make_unique<std::atomic<uint8_t>[]>(glyphs_.size());
   for (size_t i = 0; i < glyphs_.size(); ++i) impl_->state[i].store(glyphs_[i].w > 0 ? 0 : 2);
+}
+
+void Font::Validate(Validation& v) const {
+  if (missing_.empty()) return;
+  std::string chars;
+  for (size_t i = 0; i < missing_.size() && i < 12; ++i) AppendUtf8(chars, missing_[i]);
+  v.Problem("file", file + " has no glyph for " + std::to_string(missing_.size()) +
+                        " character(s) of the locales: " + chars);
 }
 
 }  // namespace engine

@@ -58,6 +58,8 @@ class Font : public Asset {
 
   void Loaded(Content& content) override;
 
+  // the checks check-content holds it to (engine/Validation.h)
+  void Validate(Validation& v) const;
   template <class V> void VisitFields(V& v) {
     v("file", file);
     v("bakeSize", bakeSize);

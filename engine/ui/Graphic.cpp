@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
+#include "engine/Validation.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectMask.h"
@@ -119,6 +120,10 @@ void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) 
   if (fadeDuration_ > 0.f) t = tintTo_;  // keep the colour a running fade goes to
   t.w = alpha;
   Fade(t, duration, ignoreTimeScale);
+}
+
+void Graphic::Validate(Validation& v) const {
+  if (!GetComponent<RectTransform>()) v.Problem("a " + type().name + " without a RectTransform");
 }
 
 }  // namespace engine

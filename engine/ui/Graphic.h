@@ -62,6 +62,8 @@ class Graphic : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  // the checks check-content holds it to (engine/Validation.h)
+  void Validate(Validation& v) const;
   template <class V> void VisitFields(V& v) {
     v("color", color);
     v("raycastTarget", raycastTarget);

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
+#include "engine/Validation.h"
 #include "engine/World.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
@@ -215,6 +216,11 @@ void InputField::OnEnable() {
 void InputField::OnDisable() {
   DeactivateInputField();
   Selectable::OnDisable();
+}
+
+void InputField::Validate(Validation& v) const {
+  Selectable::Validate(v);
+  if (!textComponent) v.Problem("an InputField without a textComponent");
 }
 
 }  // namespace engine

@@ -52,6 +52,8 @@ class InputField : public Selectable, public IPointerClickHandler, public IUpdat
   void OnEnable() override;
   void OnDisable() override;
 
+  // the checks check-content holds it to (engine/Validation.h)
+  void Validate(Validation& v) const;
   template <class V> void VisitFields(V& v) {
     Selectable::VisitFields(v);
     v("text", text_);

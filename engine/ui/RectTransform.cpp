@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
+#include "engine/Validation.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
@@ -275,6 +276,14 @@ bool RectTransform::ScreenPointToLocal(Vector2 p, Vector2& local) const {
 bool RectTransform::ContainsScreenPoint(Vector2 p) const {
   Vector2 local;
   return ScreenPointToLocal(p, local) && rect().Contains(local);
+}
+
+void RectTransform::Validate(Validation& v) const {
+  auto inside = [](Vector2 a) { return a.x >= 0.f && a.x <= 1.f && a.y >= 0.f && a.y <= 1.f; };
+  if (!inside(anchorMin_) || !inside(anchorMax_))
+    v.Problem("an anchor outside 0-1; anchors are shares of the parent's rectangle");
+  else if (anchorMin_.x > anchorMax_.x || anchorMin_.y > anchorMax_.y)
+    v.Problem("anchorMin lies beyond anchorMax");
 }
 
 }  // namespace engine

@@ -112,6 +112,8 @@ class RectTransform final : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  // the checks check-content holds it to (engine/Validation.h)
+  void Validate(Validation& v) const;
   template <class V> void VisitFields(V& v) {
     v("anchorMin", anchorMin_);
     v("anchorMax", anchorMax_);

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
+#include "engine/Validation.h"
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
 
@@ -177,6 +178,10 @@ void ScrollRect::LateUpdate() {
   prevViewBounds_ = viewBounds_;
   prevContentBounds_ = contentBounds_;
   prevPosition_ = c->anchoredPosition();
+}
+
+void ScrollRect::Validate(Validation& v) const {
+  if (!content) v.Problem("a ScrollRect without content");
 }
 
 }  // namespace engine

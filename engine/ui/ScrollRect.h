@@ -49,6 +49,8 @@ class ScrollRect : public Component,
   void LateUpdate() override;
   void OnDisable() override;
 
+  // the checks check-content holds it to (engine/Validation.h)
+  void Validate(Validation& v) const;
   template <class V> void VisitFields(V& v) {
     v("content", content);
     v("viewport", viewport);

@@ -4,6 +4,7 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
+#include "engine/Validation.h"
 #include "engine/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -147,6 +148,12 @@ void Selectable::OnDisable() {
   isPointerDown_ = isPointerInside_ = hasSelection_ = false;
   DoStateTransition(SelectionState::Normal, true);
   shownOnce_ = false;
+}
+
+void Selectable::Validate(Validation& v) const {
+  bool hittable = false;
+  for (Graphic* g : gameObject().GetComponentsInChildren<Graphic>(true)) hittable |= g->raycastTarget;
+  if (!hittable) v.Problem("a " + type().name + " with no graphic to hit (no ray-cast target on it or below it)");
 }
 
 }  // namespace engine

@@ -99,6 +99,8 @@ class Selectable : public Component,
   void OnEnable() override;
   void OnDisable() override;
 
+  // the checks check-content holds it to (engine/Validation.h)
+  void Validate(Validation& v) const;
   template <class V> void VisitFields(V& v) {
     v("interactable", interactable_);
     v("transition", transition);

@@ -157,7 +157,13 @@ SpriteRef LoadSprite(Content& content, std::string_view reference) {
   if (hash == std::string_view::npos || hash == 0 || hash + 1 == reference.size())
     throw AuthoringError("a sprite is written \"atlas.json#name\", not \"" + std::string(reference) + "\"");
   std::string file(reference.substr(0, hash)), name(reference.substr(hash + 1));
-  auto atlas = content.LoadAsset<SpriteAtlas>(file);
+  std::shared_ptr<const SpriteAtlas> atlas;
+  try {
+    atlas = content.LoadAsset<SpriteAtlas>(file);
+  } catch (const AuthoringError& e) {
+    if (!content.Exists(file)) throw;
+    throw AuthoringError(e.what(), e);  // the atlas's own fault, whoever names it
+  }
   const Sprite* s = atlas->Find(name);
   if (!s) {
     std::string known;
@@ -174,9 +180,11 @@ void FieldTraits<SpriteRef, void>::Read(SpriteRef& d, const Json& j, ReadContext
   }
   if (!j.is_string()) ctx.Fail("expected a sprite \"atlas.json#name\" or null, found " + JsonKind(j));
   if (!ctx.content) ctx.Fail("a sprite cannot be used here");
+  std::string reference = j.get<std::string>();
   try {
-    d = LoadSprite(*ctx.content, j.get<std::string>());
+    d = LoadSprite(*ctx.content, reference);
   } catch (const AuthoringError& e) {
+    if (e.hasCause()) ctx.FailUsing(reference.substr(0, reference.find('#')), e.what(), e);
     ctx.Fail(e.what());
   }
 }

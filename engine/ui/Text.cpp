@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
+#include "engine/Validation.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -185,6 +186,11 @@ void TextGraphic::OnPopulateMesh(VertexHelper& vh) {
     vh.AddQuad({p.x - caretWidth * 0.5f, p.y + desc}, {p.x + caretWidth * 0.5f, p.y + asc}, Vector2(0.f), Vector2(0.f),
                ToColor32(caretColor), UiShade::Solid);
   }
+}
+
+void TextGraphic::Validate(Validation& v) const {
+  Graphic::Validate(v);
+  if (!font()) v.Problem("a " + type().name + " without a font");
 }
 
 }  // namespace engine

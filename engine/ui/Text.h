@@ -67,6 +67,8 @@ class TextGraphic : public Graphic, public ILayoutElement {
   float MinSize(int axis) const override { return 0.f; }
   float PreferredSize(int axis) const override { return axis == 0 ? preferredWidth() : preferredHeight(); }
 
+  // the checks check-content holds it to (engine/Validation.h)
+  void Validate(Validation& v) const;
   template <class V> void VisitFields(V& v) {
     Graphic::VisitFields(v);
     v("text", text_);

@@ -6,10 +6,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
-#include <cstdio>
 #include <thread>
 
 #include <fmt/format.h>
@@ -17,8 +18,11 @@
 
 #include "engine/AudioListener.h"
 #include "engine/Content.h"
+#include "engine/Fields.h"
 #include "engine/Files.h"
 #include "engine/HeadlessPlatform.h"
+#include "engine/JsonText.h"
+#include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
@@ -29,6 +33,7 @@
 #include "game/core/CoreController.h"
 #include "game/player/Player.h"
 #include "game/suspects/ScoreController.h"
+#include "game/track/Section.h"
 #include "game/ui/UIVictory.h"
 
 namespace bot {
@@ -86,6 +91,7 @@ std::string FormatSummary(const SimulationSummary& s, bool json, bool wall) {
     j["won"] = s.won;
     j["lost"] = s.lost;
     j["stuck"] = s.stuck;
+    j["highestLevel"] = s.highestLevel;
     j["winRate"] = s.winRate();
     j["simSeconds"] = std::round(s.simSeconds * 1000.0) / 1000.0;
     if (wall) {
@@ -94,14 +100,117 @@ std::string FormatSummary(const SimulationSummary& s, bool json, bool wall) {
     }
     return j.dump();
   }
-  std::string line = fmt::format("{} levels: {} won, {} lost{} - win rate {:.1f}% - {:.1f}s simulated", s.levels,
-                                 s.won, s.lost, s.stuck ? fmt::format(", {} stuck", s.stuck) : std::string(),
-                                 100.0 * s.winRate(), s.simSeconds);
+  std::string line = fmt::format("{} levels: {} won, {} lost{} - highest level {} - win rate {:.1f}% - {:.1f}s simulated",
+                                 s.levels, s.won, s.lost, s.stuck ? fmt::format(", {} stuck", s.stuck) : std::string(),
+                                 s.levels ? std::to_string(s.highestLevel) : std::string("none"), 100.0 * s.winRate(),
+                                 s.simSeconds);
   if (wall) line += fmt::format(" - {:.1f} levels/s - {:.0f}x real time", lps, speed);
   return line;
 }
 
 // ---------------------------------------------------------------- one world
+
+// Where a run stands when the menu warms the next level up: what an uninterrupted run carries
+// from level to level beside the save file (the generators, which sections the last level had, the
+// bot's count), kept in the data folder so that a run resumed from its save with the same seed
+// goes on drawing what the uninterrupted run would have drawn.
+struct ResumePoint {
+  int32_t seed = 0;
+  int played = 0;
+  // the save this point belongs to; a save of another point leaves it unused
+  int64_t savedLevel = 0;
+  int64_t savedCoins = 0;
+  std::vector<uint8_t> coreRandom, worldRandom;
+  int64_t levelIdx = 0;
+  int32_t levelSeed = 0;
+  std::vector<std::string> levelSections;
+  std::optional<std::vector<std::string>> previousSections;  // the sections the next draw avoids
+  engine::Time time;
+};
+
+namespace {
+
+constexpr const char* kResumeFile = "simulation.json";
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string s;
+  for (uint8_t b : bytes) {
+    s += digits[b >> 4];
+    s += digits[b & 15];
+  }
+  return s;
+}
+
+std::vector<uint8_t> Unhex(const std::string& s) {
+  std::vector<uint8_t> out;
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  if (s.size() % 2) throw std::invalid_argument("odd hex");
+  for (size_t i = 0; i < s.size(); i += 2) {
+    int hi = digit(s[i]), lo = digit(s[i + 1]);
+    if (hi < 0 || lo < 0) throw std::invalid_argument("not hex");
+    out.push_back(static_cast<uint8_t>(hi * 16 + lo));
+  }
+  return out;
+}
+
+std::string WriteResume(const ResumePoint& r) {
+  nlohmann::ordered_json j;
+  j["seed"] = r.seed;
+  j["played"] = r.played;
+  j["savedLevel"] = r.savedLevel;
+  j["savedCoins"] = r.savedCoins;
+  j["coreRandom"] = Hex(r.coreRandom);
+  j["worldRandom"] = Hex(r.worldRandom);
+  j["levelIdx"] = r.levelIdx;
+  j["levelSeed"] = r.levelSeed;
+  j["levelSections"] = r.levelSections;
+  j["previousSections"] = r.previousSections ? engine::Json(*r.previousSections) : engine::Json(nullptr);
+  j["time"] = {r.time.time, r.time.unscaledTime, r.time.fixedTime, r.time.fixedAccumulator, r.time.frameCount};
+  return j.dump(1);
+}
+
+// The point kept in `dir`, or none when there is none or it cannot be read (then the run draws
+// from its seed's beginning, as a fresh run does).
+std::optional<ResumePoint> ReadResume(const std::filesystem::path& dir) {
+  if (dir.empty()) return std::nullopt;
+  std::optional<std::string> text = engine::ReadFile(dir / kResumeFile, nullptr, engine::kMaxDataFileBytes);
+  if (!text) return std::nullopt;
+  try {
+    engine::Json j = engine::ParseJsonText(*text);
+    ResumePoint r;
+    r.seed = j.at("seed").get<int32_t>();
+    r.played = j.at("played").get<int>();
+    r.savedLevel = j.at("savedLevel").get<int64_t>();
+    r.savedCoins = j.at("savedCoins").get<int64_t>();
+    r.coreRandom = Unhex(j.at("coreRandom").get<std::string>());
+    r.worldRandom = Unhex(j.at("worldRandom").get<std::string>());
+    r.levelIdx = j.at("levelIdx").get<int64_t>();
+    r.levelSeed = j.at("levelSeed").get<int32_t>();
+    r.levelSections = j.at("levelSections").get<std::vector<std::string>>();
+    if (!j.at("previousSections").is_null())
+      r.previousSections = j.at("previousSections").get<std::vector<std::string>>();
+    const auto& t = j.at("time");
+    r.time.time = t.at(0).get<double>();
+    r.time.unscaledTime = t.at(1).get<double>();
+    r.time.fixedTime = t.at(2).get<double>();
+    r.time.fixedAccumulator = t.at(3).get<double>();
+    r.time.frameCount = t.at(4).get<int64_t>();
+    engine::Random::RestoreState(r.coreRandom);
+    engine::Random::RestoreState(r.worldRandom);
+    return r;
+  } catch (const std::exception& e) {
+    engine::log::Warning("{0}: not a point to resume from ({1}); the run draws from its seed's beginning",
+                         (dir / kResumeFile).string(), e.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace
 
 struct Simulation::State {
   std::unique_ptr<engine::World> world;
@@ -130,7 +239,82 @@ struct Simulation::State {
   // Closes the fake video ads that show (the development switch), as a player would once their
   // close control appears.
   void WatchVideos();
+
+  std::filesystem::path dataDir;
+  std::optional<ResumePoint> resume;  // read at the start, used at the first warm-up
+  ResumePoint atWarmup;               // the last warm-up's point, kept once its level is saved
+  std::optional<engine::Time> resumedTime;
+
+  // At each warm-up, just before the next level's seed is drawn: the point is taken, or on the
+  // first warm-up of a resumed run put back.
+  void OnWarmup();
+  void KeepResumePoint();
 };
+
+void Simulation::State::OnWarmup() {
+  engine::World& w = *world;
+  if (resume) {
+    ResumePoint r = std::move(*resume);
+    resume.reset();
+    if (r.seed == seed && r.savedLevel == app->GetPlayerLevel() && r.savedCoins == app->GetCurrencies()) {
+      std::vector<Section*> sections;
+      std::optional<std::vector<Section*>> previous;
+      auto load = [](const std::vector<std::string>& paths) {
+        std::vector<Section*> out;
+        for (const std::string& path : paths) {
+          Section* section = engine::TemplateRef<Section>(path).get();
+          if (!section) throw engine::AuthoringError(path + " has no Section");
+          out.push_back(section);
+        }
+        return out;
+      };
+      try {
+        sections = load(r.levelSections);
+        if (r.previousSections) previous = load(*r.previousSections);
+      } catch (const engine::AuthoringError& e) {
+        engine::log::Warning("The run cannot resume where it stood ({0}); it draws from its seed's beginning", e.what());
+        r.coreRandom.clear();
+      }
+      if (!r.coreRandom.empty()) {
+        core->random = engine::Random::RestoreState(r.coreRandom);
+        w.random() = engine::Random::RestoreState(r.worldRandom);
+        core->CurrentLevelIdx = r.levelIdx;
+        core->currentSeed = r.levelSeed;
+        core->currentLevelTemplates = sections;
+        core->previousSectionsToRemove = previous;
+        played = r.played;
+        resumedTime = r.time;  // once this first frame is over
+      }
+    }
+  }
+  ResumePoint& p = atWarmup;
+  p.seed = seed;
+  p.played = played;
+  p.coreRandom = core->random.SaveState();
+  p.worldRandom = w.random().SaveState();
+  p.levelIdx = core->CurrentLevelIdx;
+  p.levelSeed = core->currentSeed;
+  auto paths = [&w](const std::vector<Section*>& sections) {
+    std::vector<std::string> out;
+    for (Section* sec : sections) out.push_back(w.templates().PathOf(&sec->gameObject()));
+    return out;
+  };
+  p.levelSections = paths(core->currentLevelTemplates);
+  p.previousSections.reset();
+  if (core->previousSectionsToRemove) p.previousSections = paths(*core->previousSectionsToRemove);
+}
+
+void Simulation::State::KeepResumePoint() {
+  if (dataDir.empty()) return;
+  atWarmup.played = played;
+  atWarmup.time = world->time();
+  atWarmup.savedLevel = app->GetPlayerLevel();
+  atWarmup.savedCoins = app->GetCurrencies();
+  std::string error;
+  if (!engine::WriteFileAtomic(dataDir / kResumeFile, WriteResume(atWarmup), &error))
+    engine::log::Warning("{0}: the point to resume from could not be kept ({1})", (dataDir / kResumeFile).string(),
+                         error);
+}
 
 Simulation::Simulation(std::shared_ptr<engine::Content> content, const std::filesystem::path& dataDir, int32_t seed,
                        int job, bool trace, bool fakeAds)
@@ -141,6 +325,7 @@ Simulation::Simulation(std::shared_ptr<engine::Content> content, const std::file
   s_->platform = platform.get();
   s_->job = job;
   s_->seed = seed;
+  s_->dataDir = dataDir;
   s_->world = std::make_unique<engine::World>(std::move(platform), std::move(content), Mix(seed, 0x51u));
   engine::World& w = *s_->world;
   w.logger().consoleLevel = trace ? engine::LogLevel::Info : engine::LogLevel::Warning;
@@ -164,6 +349,9 @@ Simulation::Simulation(std::shared_ptr<engine::Content> content, const std::file
     st->exited = true;
     st->exitedFrame = st->world->time().frameCount;
   });
+  // the last listener before the menu warms the next level up
+  s_->resume = ReadResume(dataDir);
+  s_->app->onGameExited.AddListener([st] { st->OnWarmup(); });
   s_->bot = std::make_unique<Bot>(w, s_->platform->finger());
   s_->screens = std::make_unique<ScreenFinger>(w, s_->platform->finger());
   if (fakeAds && !UseFakeAds(w)) throw engine::AuthoringError("scenes/main.json: there is no publisher bridge for the fake ads");
@@ -171,6 +359,16 @@ Simulation::Simulation(std::shared_ptr<engine::Content> content, const std::file
   s_->bot->trace = trace;
   // the first frame brings the menu up and warms up the saved level behind it
   w.Step();
+  // a resumed run's clock goes on where the run stood between its levels
+  if (s_->resumedTime) {
+    engine::Time& t = w.time();
+    t.time = s_->resumedTime->time;
+    t.unscaledTime = s_->resumedTime->unscaledTime;
+    t.fixedTime = s_->resumedTime->fixedTime;
+    t.fixedAccumulator = s_->resumedTime->fixedAccumulator;
+    t.frameCount = s_->resumedTime->frameCount;
+    s_->resumedTime.reset();
+  }
 }
 
 Simulation::~Simulation() = default;
@@ -355,24 +553,30 @@ LevelReport Simulation::PlayLevel() {
   r.bestScore = s.app->GetBestScore();
   // the headless platform records every device and SDK call; nobody reads them here
   s.platform->ClearCalls();
-  r.wallMs = (WallNow() - wall0) * 1000.0;
   ++s.played;
+  s.KeepResumePoint();
+  r.wallMs = (WallNow() - wall0) * 1000.0;
   return r;
 }
 
 // ---------------------------------------------------------------- many levels, many worlds
 
+int JobCount(const SimulationOptions& options) {
+  return std::min(std::max(1, options.jobs), std::max(1, std::max(0, options.levels)));
+}
+
+std::filesystem::path JobDataFolder(const SimulationOptions& options, int job) {
+  if (options.dataDir.empty()) return {};
+  return JobCount(options) == 1 ? options.dataDir : options.dataDir / ("job-" + std::to_string(job));
+}
+
 SimulationSummary RunSimulation(const SimulationOptions& options,
                                 const std::function<void(const LevelReport&)>& onLevel) {
-  int jobs = std::max(1, options.jobs);
+  int jobs = JobCount(options);
   int levels = std::max(0, options.levels);
-  jobs = std::min(jobs, std::max(1, levels));
   auto content = std::make_shared<engine::Content>(options.contentDir.empty() ? engine::Content::DefaultRoot()
                                                                                : options.contentDir);
-  auto dataFor = [&](int job) -> std::filesystem::path {
-    if (options.dataDir.empty()) return {};
-    return jobs == 1 ? options.dataDir : options.dataDir / ("job-" + std::to_string(job));
-  };
+  auto dataFor = [&](int job) { return JobDataFolder(options, job); };
   auto seedFor = [&](int job) {
     return static_cast<int32_t>(static_cast<uint32_t>(options.seed) + static_cast<uint32_t>(job) * 7919u);
   };
@@ -380,6 +584,7 @@ SimulationSummary RunSimulation(const SimulationOptions& options,
   SimulationSummary sum;
   auto count = [&sum](const LevelReport& r) {
     ++sum.levels;
+    sum.highestLevel = std::max(sum.highestLevel, r.levelIndex);
     if (r.outcome == "won") ++sum.won;
     else if (r.outcome == "lost") ++sum.lost;
     else ++sum.stuck;

@@ -87,8 +87,15 @@ struct SimulationOptions {
   bool fakeAds = false;              // the fake video ads behind the publisher bridge
 };
 
+// The data folder job `job` plays in: `dataDir` itself for one job, `dataDir/job-K` for several;
+// empty (a temporary folder) without `dataDir`.
+std::filesystem::path JobDataFolder(const SimulationOptions& options, int job);
+// How many worlds a run uses: the jobs asked for, never more than its levels.
+int JobCount(const SimulationOptions& options);
+
 struct SimulationSummary {
   int levels = 0;
+  int64_t highestLevel = -1;  // the highest level index played (-1: none)
   int won = 0;
   int lost = 0;
   int stuck = 0;

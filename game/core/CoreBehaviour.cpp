@@ -3,6 +3,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
+#include "engine/Validation.h"
 
 const ::CoreDef& CoreBehaviour::CoreDef() const {
   if (coreDef) return *coreDef;
@@ -18,3 +19,8 @@ const ::CoreDef& CoreBehaviour::CoreDef() const {
 }
 
 ENGINE_COMPONENT(CoreDefProvider);
+
+void CoreDefProvider::Validate(engine::Validation& v) const {
+  // a template's provider may be filled where it is placed; a scene's is played as it stands
+  if (v.inScene() && !coreDef) v.Problem("CoreDefProvider.coreDef is not set");
+}

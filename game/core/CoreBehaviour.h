@@ -10,6 +10,7 @@ class CoreDefProvider : public engine::Component {
  public:
   std::shared_ptr<const ::CoreDef> coreDef;
   template <class V> void VisitFields(V& v) { v("coreDef", coreDef); }
+  void Validate(engine::Validation& v) const;  // a scene's provider has its definitions
 };
 
 // Base of the game's components that read the definitions. Inside classes derived from it the

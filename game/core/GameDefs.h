@@ -107,6 +107,9 @@ class ProgressionDef : public engine::Asset {
     v("sectionTurns", sectionTurns);
     v("insertTurnsEveryXSections", insertTurnsEveryXSections);
   }
+  // Every difficulty a level can draw has a section, and the line-up holds every suspect
+  // (GameDefsChecks.cpp).
+  void Validate(engine::Validation& v) const;
 };
 
 class CoreDef : public engine::Asset {
@@ -148,6 +151,9 @@ class CoreDef : public engine::Asset {
     v("showHumanHand", showHumanHand);
     v("delayGameOverAlternateDescriptions", delayGameOverAlternateDescriptions);
   }
+  // The culprit always has a clue, every trait is worn and named in every locale, and the
+  // templates it names are what they should be (GameDefsChecks.cpp).
+  void Validate(engine::Validation& v) const;
 
  private:
   std::shared_ptr<const ProgressionDef> progression;

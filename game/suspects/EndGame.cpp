@@ -4,6 +4,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Serialize.h"
+#include "engine/Validation.h"
 #include "engine/World.h"
 #include "game/core/CoreController.h"
 #include "game/player/Player.h"
@@ -12,8 +13,6 @@
 
 ENGINE_COMPONENT(SuspectCheck);
 ENGINE_COMPONENT(EndGame);
-ENGINE_COMPONENT(ArrestTrigger);
-ENGINE_COMPONENT(ReleaseTrigger);
 
 void SuspectCheck::Setup(std::shared_ptr<CharacterDescription::Definition> s) {
   definition = std::move(s);
@@ -114,4 +113,14 @@ void EndGame::OnGameOver() {
       anchor.SetParent(&transform(), true);
     }
   }
+}
+
+// ---------------------------------------------------------------- content checks
+
+void SuspectCheck::Validate(engine::Validation& v) const {
+  if (!spawnerAll)
+    v.Problem("SuspectCheck.spawnerAll is not set");
+  else if (spawnerAll->delayBetweenSpawns > 0)
+    v.Problem("SuspectCheck.spawnerAll spawns with a delay; the place's suspect must exist when it fires");
+  if (!spawnerSuspect) v.Problem("SuspectCheck.spawnerSuspect is not set");
 }

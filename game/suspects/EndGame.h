@@ -39,6 +39,7 @@ class SuspectCheck : public engine::Component {
     v("spawnerAll", spawnerAll);
     v("spawnerSuspect", spawnerSuspect);
   }
+  void Validate(engine::Validation& v) const;
 };
 
 class EndGame : public engine::Component {
@@ -59,6 +60,3 @@ class EndGame : public engine::Component {
   }
 };
 
-// Markers of a place's zones; the player recognises them on contact.
-class ArrestTrigger : public engine::Component {};
-class ReleaseTrigger : public engine::Component {};

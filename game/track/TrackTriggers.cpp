@@ -5,7 +5,13 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Serialize.h"
+#include "engine/Validation.h"
 #include "toolkit/services/TemplateSpawner.h"
+
+void SpawnerTrigger::Validate(engine::Validation& v) const {
+  if (!GetComponentInParent<Nerak::Toolkit::TemplateSpawner>(true))
+    v.Problem("a spawner trigger without a TemplateSpawner on it or above it");
+}
 
 void SpawnerTrigger::SpawnAll() {
   if (spawned) return;

@@ -24,6 +24,7 @@ class SpawnerTrigger : public CoreBehaviour {
     v("delayBetweenSpawns", delayBetweenSpawns);
   }
   template <class C> static void VisitCalls(C& c) { c("SpawnAll", &SpawnerTrigger::SpawnAll); }
+  void Validate(engine::Validation& v) const;  // it needs a TemplateSpawner on it or above it
 };
 
 // Sets one animator parameter on the player (and on the camera rig when forwardToCamera).

@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "e2e/Program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,31 +22,9 @@ using Json = nlohmann::ordered_json;
 
 fs::path SourceContent() { return fs::path(CD_SOURCE_DIR) / "content"; }
 
-// The program sits beside the test programs in the build folder.
-fs::path Program() {
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return self.parent_path() / "culprit-dash";
-}
-
-struct Result {
-  int code = -1;
-  std::string out;
-};
-
-// The program with these arguments (already quoted), stdout and stderr together.
-Result RunProgram(const std::string& args) {
-  std::string cmd = "'" + Program().string() + "' " + args + " 2>&1";
-  Result r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = ::pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using e2e::Program;
+using e2e::Result;
+using e2e::RunProgram;
 
 Result CheckContent(const fs::path& dir) { return RunProgram("check-content --content '" + dir.string() + "'"); }
 
@@ -254,6 +234,23 @@ TEST_F(CheckContentTest, EachBrokenRuleIsNamedWithItsFileAndPlace) {
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
   }
+}
+
+// A template that many others use is told once, as its own fault, and what follows from it (the
+// sections that use it, the pools that would draw them) is not told again.
+TEST_F(CheckContentTest, ABrokenTemplateIsReportedOnceWhateverUsesIt) {
+  BrokenCopy copy([](const fs::path& d) {
+    Json clue = Read(d / "templates/pickups/clue_fingerprint.json");
+    clue["nmae"] = clue["name"];
+    clue.erase("name");
+    Write(d / "templates/pickups/clue_fingerprint.json", clue);
+  });
+  Result r = CheckContent(copy.dir);
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("templates/pickups/clue_fingerprint.json: unknown member \"nmae\" of an object (did you mean name? "),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("1 problem\n"), std::string::npos) << r.out;
 }
 
 // The simulator meets the same content errors as the checker: one clear message and exit code

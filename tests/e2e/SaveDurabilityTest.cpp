@@ -25,6 +25,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "e2e/Program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,10 +43,7 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-fs::path Program() {
-  std::error_code ec;
-  return fs::read_symlink("/proc/self/exe", ec).parent_path() / "culprit-dash";
-}
+using e2e::Program;
 
 struct TempDir {
   fs::path path;

@@ -120,6 +120,47 @@ TEST(Simulation, TheSameSeedReplaysTheSameLines) {
   }
 }
 
+// Stopping between levels and going on with the same seed changes nothing: the levels, their
+// seeds and everything the bot met are those of one run without a stop, whatever the stops.
+TEST(Simulation, ARunResumedFromItsSavePlaysWhatAnUninterruptedRunPlays) {
+  TempDir whole, stopped, otherSeed;
+  auto uninterrupted = Play(16, 7, whole.path);
+  std::vector<bot::LevelReport> resumed;
+  for (int part : {5, 1, 10}) {
+    auto r = Play(part, 7, stopped.path);
+    resumed.insert(resumed.end(), r.begin(), r.end());
+  }
+  ASSERT_EQ(resumed.size(), uninterrupted.size());
+  for (size_t i = 0; i < resumed.size(); ++i) EXPECT_EQ(Deterministic(resumed[i]), Deterministic(uninterrupted[i])) << i;
+  // another seed goes on from the saved level, with its own seeds
+  Play(3, 7, otherSeed.path);
+  int64_t saved = ReadSave(otherSeed.path / "save.json").level;
+  auto other = Play(1, 8, otherSeed.path);
+  ASSERT_EQ(other.size(), 1u);
+  EXPECT_EQ(other[0].levelIndex, saved);
+  EXPECT_NE(other[0].seed, uninterrupted[3].seed);
+}
+
+TEST(Simulation, TheSummaryTellsTheHighestLevelAndEachJobItsFolder) {
+  bot::SimulationOptions o;
+  o.levels = 5;
+  o.jobs = 2;
+  o.dataDir = "/data";
+  EXPECT_EQ(bot::JobDataFolder(o, 1), fs::path("/data/job-1"));
+  o.jobs = 1;
+  EXPECT_EQ(bot::JobDataFolder(o, 0), fs::path("/data"));
+  o.dataDir.clear();
+  EXPECT_TRUE(bot::JobDataFolder(o, 0).empty());
+  bot::SimulationSummary sum;
+  sum.levels = 12;
+  sum.won = 5;
+  sum.lost = 7;
+  sum.highestLevel = 4;
+  EXPECT_EQ(bot::FormatSummary(sum, false, false),
+            "12 levels: 5 won, 7 lost - highest level 4 - win rate 41.7% - 0.0s simulated");
+  EXPECT_NE(bot::FormatSummary(sum, true, false).find("\"highestLevel\":4"), std::string::npos);
+}
+
 TEST(Simulation, ARunKilledBetweenLevelsResumesAtTheSavedLevel) {
   TempDir dir;
   int fds[2];

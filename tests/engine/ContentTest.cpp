@@ -46,12 +46,17 @@ TEST_F(ContentFixture, BadContentIsRefusedWithFileAndPlace) {
     const char* message;
   };
   const Case cases[] = {
-      {"templates/malformed.json", "templates/malformed.json: line 3, column 57: malformed JSON"},
+      {"templates/malformed.json",
+       "templates/malformed.json: line 3, column 57: malformed JSON: syntax error while parsing object key - "
+       "unexpected '}'; expected string literal"},
       {"templates/unknown_type.json",
        "templates/unknown_type.json: Root.children[0].Child.components[0]: unknown component type \"NoSuchThing\""},
       {"templates/unknown_field.json",
        "templates/unknown_field.json: Root.components[0].(BoxCollider): unknown field \"sise\" for BoxCollider "
-       "(fields: isTrigger, center, size)"},
+       "(did you mean size? fields: isTrigger, center, size)"},
+      {"templates/misspelt_type.json",
+       "templates/misspelt_type.json: Root.components[0]: unknown component type \"SphereColider\" (did you mean "
+       "SphereCollider?)"},
       {"templates/wrong_type.json",
        "templates/wrong_type.json: Root.children[0].Ball.components[0].(SphereCollider).radius: expected a number, "
        "found a text"},

@@ -308,6 +308,46 @@ TEST_F(PhysicsFixture, ReparentingUnderABodyMakesAColliderMoveWithIt) {
   EXPECT_EQ(Take(), std::vector<std::string>{"Player<Zone"});
 }
 
+// The body a collider moves with is kept per collider; every change that can give it another
+// body (a body added, disabled, destroyed; a new parent) must be seen by the next step.
+TEST_F(PhysicsFixture, TheBodyOfAColliderFollowsBodiesAndParents) {
+  auto* carrier = Make("Carrier", {0, 0, 0});
+  carrier->AddComponent<HitRecorder>();
+  auto* part = Make("Part", {0, 0, 0}, &carrier->transform());
+  part->AddComponent<SphereCollider>();
+  part->AddComponent<HitRecorder>();
+  auto* zone = Make("Zone", {10, 0, 0});
+  zone->AddComponent<SphereCollider>()->isTrigger = true;
+  zone->AddComponent<HitRecorder>();
+  auto* holder = Make("Holder", {0, 0, 0});
+  holder->AddComponent<Rigidbody>();
+  holder->AddComponent<HitRecorder>();
+  // moves `mover` into the zone and out again; returns who was told
+  auto visit = [&](GameObject* mover) {
+    mover->transform().SetPosition({10, 0, 0});
+    FixedStep();
+    auto told = Take();
+    mover->transform().SetPosition({0, 0, 0});
+    FixedStep();
+    Take();
+    return told;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(visit(carrier), Names{}) << "no body: two static colliders";
+  Rigidbody* rb = carrier->AddComponent<Rigidbody>();
+  EXPECT_EQ(visit(carrier), (Names{"Carrier<Zone", "Part<Zone", "Zone<Part"})) << "a body added above";
+  rb->SetEnabled(false);
+  EXPECT_EQ(visit(carrier), Names{}) << "the body disabled";
+  rb->SetEnabled(true);
+  EXPECT_EQ(visit(carrier), (Names{"Carrier<Zone", "Part<Zone", "Zone<Part"})) << "the body enabled again";
+  world.Destroy(rb);
+  FixedStep();
+  EXPECT_EQ(visit(carrier), Names{}) << "the body destroyed";
+  part->transform().SetParent(&holder->transform(), false);
+  EXPECT_EQ(visit(holder), (Names{"Holder<Zone", "Part<Zone", "Zone<Part"})) << "moved under another body";
+  EXPECT_EQ(part->GetComponent<Collider>()->attachedRigidbody(), holder->GetComponent<Rigidbody>());
+}
+
 // Many triggers of every shape, some large, one moving; the body's enters must match what a
 // search over every pair finds, and each step must test only what is near the body.
 TEST_F(PhysicsFixture, BroadPhaseFindsWhatAFullSearchFinds) {

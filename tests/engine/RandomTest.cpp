@@ -35,6 +35,16 @@ TEST(Random, RestoredStateReplaysTheSameDraws) {
   EXPECT_NE(Draw(r42, 5), Draw(r43, 5));
 }
 
+// Saves, replays and the simulator's seeds all rest on these exact numbers: a new generator is a
+// new game, not a refactoring.
+TEST(Random, ASeedGivesTheSameNumbersForever) {
+  Random r(7);
+  std::vector<int32_t> first;
+  for (int i = 0; i < 4; ++i) first.push_back(r.Next());
+  EXPECT_EQ(first, (std::vector<int32_t>{24891587, 892897566, 399900213, 1892503582}));
+  EXPECT_EQ(Random(-1).Next(0, 1000), 656);
+}
+
 TEST(Random, DrawsStayInTheirRanges) {
   Random r(1);
   for (int i = 0; i < 10000; ++i) {

@@ -12,6 +12,8 @@ class LocalesList : public engine::Asset {
  public:
   std::vector<std::shared_ptr<const LocaleDef>> locales;
   template <class V> void VisitFields(V& v) { v("locales", locales); }
+  // Every locale has a text for each key of the first one (engine/Validation.h).
+  void Validate(engine::Validation& v) const;
 };
 
 }  // namespace Nerak::Toolkit::Localization
