@@ -16,6 +16,7 @@
 #include "engine/Content.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/ScriptedFinger.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/render/GlRenderer.h"
@@ -30,6 +31,11 @@
 #include "game/suspects/EndGame.h"
 #include "game/suspects/ReleaseTrigger.h"
 #include "game/suspects/ScoreController.h"
+#include "game/ui/UICoreGame.h"
+#include "game/ui/UIGameOver.h"
+#include "game/ui/UIMainMenu.h"
+#include "game/ui/UIRootController.h"
+#include "game/ui/UIVictory.h"
 
 namespace {
 
@@ -254,6 +260,21 @@ nlohmann::json Status(Game& g) {
         if (SuspectCheck* place = end->suspectChecks[static_cast<size_t>(end->guiltyIndex)].get())
           if (ArrestTrigger* gate = place->gameObject().GetComponentInChildren<ArrestTrigger>())
             j["culpritGate"] = OnPage(w, g, gate->transform().position());
+  }
+  // the screen shown (the root's full screens), and where a tap reaches the menu's play control
+  if (UIRootController* root = w.FindFirst<UIRootController>()) {
+    auto shown = [](const auto& menu) { return menu && menu->gameObject().activeInHierarchy(); };
+    j["screen"] = shown(root->victory) ? "victory" : shown(root->gameOver) ? "gameOver"
+                  : shown(root->coreGame) ? "coreGame" : shown(root->mainMenu) ? "mainMenu" : "none";
+  }
+  {
+    engine::ScriptedFinger none;  // only looks: never pressed
+    bot::ScreenFinger screens(w, none);
+    engine::GameObject* play = screens.Find("MainMenu/Safe/Play");
+    if (auto at = play ? screens.PointOn(*play) : std::nullopt) {
+      double ratio = g.web->pixelRatio();
+      j["playControl"] = {{"x", at->x / ratio}, {"y", (g.web->canvasHeight() - at->y) / ratio}};
+    }
   }
   nlohmann::json files = nlohmann::json::object();
   std::error_code ec;

@@ -1,10 +1,10 @@
 #!/usr/bin/env node
 // The browser build played in headless Chromium as on a phone (a 360x640 viewport at 1.5 device
 // pixels per CSS pixel, touch events), driven through the DevTools protocol: the page loads from
-// 127.0.0.1 and draws its first frame, a tap starts a level, a held drag steers and a second finger
-// does not, the level is played to its end, the save survives a reload, an unreadable save is kept
-// aside, and the back key, page visibility, sound, vibration, language and new tabs work. The game
-// is read through its status hook (window.cdStatus). Also measured, and printed, not asserted:
+// 127.0.0.1 and shows the main menu, a tap on its play control starts a level that looks unlike the
+// menu, a held drag steers and a second finger does not, the level is played to its end, the save
+// survives a reload, an unreadable save is kept aside, and the back key, page visibility, sound,
+// vibration, language and new tabs work. The game is read through its status hook (window.cdStatus). Also measured, and printed, not asserted:
 // the first frame's time, the transfer size and the frames per second while playing.
 //
 // Usage: node play.js --build build/web [--chromium /usr/bin/chromium] [--shots DIR]
@@ -181,12 +181,18 @@ async function main() {
   finger.x = VIEW.width / 2;
 
   try {
-    await step('the page loads from 127.0.0.1 and draws its first frame', async () => {
+    await step('the page loads from 127.0.0.1 and shows the main menu', async () => {
       await page.goto(url);
+      check(new URL(page.url()).hostname === '127.0.0.1', `the page came from ${page.url()}`);
       await page.waitForFunction(() => window.cdFirstFrameMs, null, { timeout: 30000 });
-      const s = await status(page);
+      const s = await until('the main menu', async () => {
+        const s = await status(page);
+        return s.screen === 'mainMenu' && s.playControl ? s : null;
+      }, 5000);
       check(s.frame >= 1, 'no frame ran');
       check(s.state === 'warmup', `the level is not waiting for the start control: ${s.state}`);
+      check(s.playControl.x > 0 && s.playControl.x < VIEW.width && s.playControl.y > 0 && s.playControl.y < VIEW.height,
+            `the play control is off the screen at ${JSON.stringify(s.playControl)}`);
       check(s.canvas.width === VIEW.width * RATIO && s.canvas.height === VIEW.height * RATIO,
             `the canvas has ${s.canvas.width}x${s.canvas.height} pixels, not the device's`);
       check(await page.evaluate(() => document.getElementById('loading').classList.contains('done')),
@@ -203,9 +209,9 @@ async function main() {
         return { downloaded: done, mainMs: Math.round(cdStatus().mainMs), firstFrameMs: Math.round(window.cdFirstFrameMs) };
       });
       await sleep(300);
-      first = await shot(page, '1-first-frame');
+      first = await shot(page, '1-main-menu');
       const st = imageStats(first);
-      check(st.colours >= 6 && st.spread > 4, `the first frame looks blank (${st.colours} colours)`);
+      check(st.colours >= 6 && st.spread > 4, `the main menu looks blank (${st.colours} colours)`);
     });
 
     await step('the device language comes from navigator.languages', async () => {
@@ -214,9 +220,9 @@ async function main() {
       check(s.mobile, 'a touch phone is not seen as mobile');
     });
 
-    await step('a tap starts a level and the first touch starts the sound', async () => {
+    await step('a tap on the menu\'s play control starts the level and the sound', async () => {
       const before = await status(page);
-      await finger.down(0, 180, 400);
+      await finger.down(0, before.playControl.x, before.playControl.y);
       await sleep(60);
       await finger.up(0);
       const s = await until('the started state', async () => {
@@ -224,6 +230,13 @@ async function main() {
         return s.started && s.state === 'started' ? s : null;
       }, 5000);
       check(s.frame > before.frame, 'no frames ran');
+      check(s.screen === 'coreGame', `the in-game screen is not shown but ${s.screen}`);
+      await sleep(700);
+      const playing = await shot(page, '2-playing');
+      const st = imageStats(playing);
+      check(st.colours >= 6 && st.spread > 4, 'the level looks blank');
+      const share = differingShare(first, playing);
+      check(share > 0.03, `the level looks like the main menu (${(share * 100).toFixed(1)} % differ)`);
       const audio = await until('running audio', async () => {
         const a = await page.evaluate(() => Module.cdAudioInfo());
         return a.state === 'running' && a.kind !== 'starting' ? a : null;
@@ -301,7 +314,7 @@ async function main() {
       check(s.state === 'won', `the culprit was not arrested (${s.state})`);
       check(s.vibrations >= 1, 'reaching the end zone did not vibrate');
       await sleep(1500);
-      const last = await shot(page, '2-level-end');
+      const last = await shot(page, '3-level-end');
       const st = imageStats(last);
       check(st.colours >= 6 && st.spread > 4, 'the last frame looks blank');
       const share = differingShare(first, last);
