@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
@@ -222,6 +223,13 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 // ---------------------------------------------------------------- states
 
 namespace {
+// A float's bits (two values with the same bits give the same results).
+uint32_t Bits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
 // The parameter a condition reads, whatever its type; -1 when there is none.
 int FindAny(const std::vector<AnimatorControllerParameter>& ps, std::string_view name) {
   for (size_t i = 0; i < ps.size(); ++i)
@@ -230,9 +238,26 @@ int FindAny(const std::vector<AnimatorControllerParameter>& ps, std::string_view
 }
 }  // namespace
 
-bool Animator::Holds(const AnimatorState& s) {
-  for (const AnimatorCondition& c : s.conditions) {
-    int i = FindAny(parameters_, c.parameter);
+const int* Animator::ConditionParameters(size_t k) const {
+  const AnimatorState& s = states[k];
+  if (conditionIndex_.size() != states.size()) conditionIndex_.resize(states.size());
+  ConditionIndex& x = conditionIndex_[k];
+  if (x.conditions != s.conditions.data() || x.count != s.conditions.size() || x.parameters != parameters_.data() ||
+      x.parameterCount != parameters_.size()) {
+    x.index.clear();
+    for (const AnimatorCondition& c : s.conditions) x.index.push_back(FindAny(parameters_, c.parameter));
+    x.conditions = s.conditions.data();
+    x.count = s.conditions.size();
+    x.parameters = parameters_.data();
+    x.parameterCount = parameters_.size();
+  }
+  return x.index.data();
+}
+
+bool Animator::Holds(size_t k) {
+  const int* index = ConditionParameters(k);
+  for (const AnimatorCondition& c : states[k].conditions) {
+    int i = *index++;
     if (i < 0) {  // a condition on a parameter that does not exist never holds
       Unknown(c.parameter);
       return false;
@@ -260,9 +285,10 @@ bool Animator::Holds(const AnimatorState& s) {
   return true;
 }
 
-bool Animator::UsesSetTrigger(const AnimatorState& s) const {
-  for (const AnimatorCondition& c : s.conditions) {
-    int i = FindAny(parameters_, c.parameter);
+bool Animator::UsesSetTrigger(size_t k) const {
+  const int* index = ConditionParameters(k);
+  for (const AnimatorCondition& c : states[k].conditions) {
+    int i = *index++;
     if (i >= 0 && parameters_[static_cast<size_t>(i)].type == AnimatorControllerParameterType::Trigger &&
         c.mode == AnimatorConditionMode::If && values_[static_cast<size_t>(i)].b)
       return true;
@@ -270,9 +296,10 @@ bool Animator::UsesSetTrigger(const AnimatorState& s) const {
   return false;
 }
 
-void Animator::ConsumeTriggers(const AnimatorState& s) {
-  for (const AnimatorCondition& c : s.conditions) {
-    int i = FindAny(parameters_, c.parameter);
+void Animator::ConsumeTriggers(size_t k) {
+  const int* index = ConditionParameters(k);
+  for (size_t n = states[k].conditions.size(); n-- > 0;) {
+    int i = *index++;
     if (i >= 0 && parameters_[static_cast<size_t>(i)].type == AnimatorControllerParameterType::Trigger)
       values_[static_cast<size_t>(i)].b = false;
   }
@@ -302,6 +329,7 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
 }
 
 void Animator::Enter(int index, float time) {
+  conditionIndex_.clear();  // a state entered anew reads its conditions' names again
   current_ = index;
   stateTime_ = time;
   endReported_ = false;
@@ -373,10 +401,16 @@ void Animator::Pose() {
     Binding& b = bindings_[i];
     Object* target = b.target.GetObject();
     if (!target) continue;
+    if (b.clip != &clip || b.atBits != Bits(t)) {
+      for (int axis = 0; axis < 4; ++axis)
+        if (int c = b.channels[axis]; c >= 0) b.values[axis] = clip.channels[static_cast<size_t>(c)].curve.Evaluate(t);
+      b.clip = &clip;
+      b.atBits = Bits(t);
+    }
     auto value = [&](int axis, float current) {
       int c = b.channels[axis];
       if (c < 0) return current;
-      float v = clip.channels[static_cast<size_t>(c)].curve.Evaluate(t);
+      float v = b.values[axis];
       if (w >= 1.f || b.group >= 3) return v;
       float from = b.from[axis];
       if (b.group == 1) {  // angles the short way round
@@ -398,7 +432,17 @@ void Animator::Pose() {
         tr->SetLocalPosition({value(0, v.x), value(1, v.y), value(2, v.z)});
         break;
       }
-      case 1: tr->SetLocalEulerAngles({value(0, b.base.x), value(1, b.base.y), value(2, b.base.z)}); break;
+      case 1: {
+        const Vector3 e(value(0, b.base.x), value(1, b.base.y), value(2, b.base.z));
+        const uint32_t bits[3] = {Bits(e.x), Bits(e.y), Bits(e.z)};
+        if (!b.hasEuler || bits[0] != b.eulerBits[0] || bits[1] != b.eulerBits[1] || bits[2] != b.eulerBits[2]) {
+          b.rotation = Euler(e);
+          std::copy(bits, bits + 3, b.eulerBits);
+          b.hasEuler = true;
+        }
+        tr->SetLocalRotation(b.rotation);
+        break;
+      }
       case 2: {
         Vector3 v = tr->localScale();
         tr->SetLocalScale({value(0, v.x), value(1, v.y), value(2, v.z)});
@@ -457,12 +501,12 @@ void Animator::Evaluate(float dt) {
   // 1. the state
   int chosen = -1;
   for (size_t i = 0; i < states.size(); ++i)
-    if (Holds(states[i])) {
+    if (Holds(i)) {
       chosen = static_cast<int>(i);
       break;
     }
   if (chosen >= 0) {
-    const AnimatorState& next = states[static_cast<size_t>(chosen)];
+    const size_t next = static_cast<size_t>(chosen);
     bool byTrigger = UsesSetTrigger(next);
     if (chosen == current_) {
       if (byTrigger) {  // the trigger fired again: start over

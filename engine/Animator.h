@@ -221,6 +221,15 @@ class Animator : public Component {
     int channels[4] = {-1, -1, -1, -1};
     Vector3 base{0.f};  // Euler angles when the state began (axes without a channel keep them)
     Vector3 from{0.f};  // the values when the state began, for its transition
+    // The curves' values at clip time `at` of `clip` (a state whose clip has ended poses the same
+    // time every frame), and the last rotation worked out from Euler angles.
+    // (Compared bit for bit: the same bits, the same result.)
+    const AnimationClip* clip = nullptr;
+    uint32_t atBits = 0;
+    float values[4] = {0.f, 0.f, 0.f, 0.f};
+    bool hasEuler = false;
+    uint32_t eulerBits[3] = {0, 0, 0};
+    Quaternion rotation = QuatIdentity();
   };
   void Sync() const;
   int Find(std::string_view name, AnimatorControllerParameterType type) const;
@@ -228,9 +237,12 @@ class Animator : public Component {
   void Unknown(std::string_view name);
   void UnknownId(int32_t id);
   void ResetToDefaults();
-  bool Holds(const AnimatorState& s);
-  bool UsesSetTrigger(const AnimatorState& s) const;
-  void ConsumeTriggers(const AnimatorState& s);
+  // The parameter index each condition of states[k] reads (-1: none), found once per state and
+  // kept while the state's conditions and the parameters stay where they are.
+  const int* ConditionParameters(size_t k) const;
+  bool Holds(size_t k);
+  bool UsesSetTrigger(size_t k) const;
+  void ConsumeTriggers(size_t k);
   void Enter(int index, float time);
   void Pose();
   template <class F>
@@ -239,6 +251,14 @@ class Animator : public Component {
 
   mutable std::vector<AnimatorControllerParameter> parameters_;
   mutable std::vector<Value> values_;
+  struct ConditionIndex {
+    const AnimatorCondition* conditions = nullptr;
+    size_t count = 0;
+    const AnimatorControllerParameter* parameters = nullptr;
+    size_t parameterCount = 0;
+    std::vector<int> index;
+  };
+  mutable std::vector<ConditionIndex> conditionIndex_;
   std::vector<std::string> unknownParameters_;
   std::vector<std::string> unboundPaths_;
   std::vector<Binding> bindings_;

@@ -15,6 +15,16 @@ class GameObject;
 class Transform;
 class Collider;
 class Rigidbody;
+class RectTransform;
+class Canvas;
+class CanvasScaler;
+class Graphic;
+class WidgetGroup;
+class RectMask;
+class ILayoutElement;
+class LayoutElement;
+class HorizontalOrVerticalLayoutGroup;
+class ContentSizeFitter;
 
 class Component : public Object {
  public:
@@ -88,12 +98,44 @@ constexpr uint32_t HookMaskOf() {
   return m;
 }
 
+// The classes the roles (engine/Type.h) name, bit i for the i-th.
+template <class... Ts> struct RoleClassList {};
+using RoleClasses = RoleClassList<Collider, Rigidbody, RectTransform, Canvas, CanvasScaler, Graphic, WidgetGroup,
+                                  RectMask, ILayoutElement, LayoutElement, HorizontalOrVerticalLayoutGroup,
+                                  ContentSizeFitter>;
+
+template <class T, class... Ts>
+constexpr uint32_t RolesOf(RoleClassList<Ts...>) {
+  uint32_t bits = 0, bit = 1;
+  ((bits |= std::is_base_of_v<Ts, T> ? bit : 0u, bit <<= 1), ...);
+  return bits;
+}
+template <class T, class... Ts>
+constexpr uint32_t RoleOf(RoleClassList<Ts...>) {
+  uint32_t found = 0, bit = 1;
+  ((found |= std::is_same_v<T, Ts> ? bit : 0u, bit <<= 1), ...);
+  return found;
+}
+
 // Which engine roles a concrete type plays (a type derived from an incomplete one cannot exist,
 // so the forward declarations above are enough).
 template <class T>
 constexpr uint32_t RolesOf() {
-  return (std::is_base_of_v<Collider, T> ? kRoleCollider : 0u) | (std::is_base_of_v<Rigidbody, T> ? kRoleBody : 0u);
+  return RolesOf<T>(RoleClasses{});
 }
+// The role that says a component is a T; 0 when T names no role (finding one then casts).
+template <class T>
+constexpr uint32_t RoleOf() {
+  return RoleOf<T>(RoleClasses{});
+}
+static_assert(RoleOf<Collider>() == kRoleCollider && RoleOf<Rigidbody>() == kRoleBody &&
+              RoleOf<RectTransform>() == kRoleRectTransform && RoleOf<Canvas>() == kRoleCanvas &&
+              RoleOf<CanvasScaler>() == kRoleCanvasScaler && RoleOf<Graphic>() == kRoleGraphic &&
+              RoleOf<WidgetGroup>() == kRoleWidgetGroup && RoleOf<RectMask>() == kRoleRectMask &&
+              RoleOf<ILayoutElement>() == kRoleLayoutElement && RoleOf<LayoutElement>() == kRoleLayoutOverride &&
+              RoleOf<HorizontalOrVerticalLayoutGroup>() == kRoleLayoutGroup &&
+              RoleOf<ContentSizeFitter>() == kRoleContentSizeFitter,
+              "the role list follows engine/Type.h's roles");
 
 // Type record of T: the registered one, or a nameless one for types used only from code.
 const TypeInfo& TypeInfoFor(std::type_index type, uint32_t hooks, uint32_t roles);

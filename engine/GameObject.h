@@ -70,10 +70,15 @@ T* GameObject::AddComponent() {
   return static_cast<T*>(AttachComponent(std::make_unique<T>(), TypeOf<T>()));
 }
 
+// A class with a role (engine/Type.h) is found by its bit, without a cast through the type tree.
 template <class T>
 T* GameObject::GetComponent() const {
   if constexpr (std::is_same_v<T, Transform>) {
     return const_cast<Transform*>(&transform_);
+  } else if constexpr (RoleOf<T>() != 0 && std::is_base_of_v<Component, T>) {
+    for (auto& c : components_)
+      if (c->type().roles & RoleOf<T>()) return static_cast<T*>(c.get());
+    return nullptr;
   } else {
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -85,6 +90,9 @@ template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
   if constexpr (std::is_same_v<T, Transform>) {
     out.push_back(const_cast<Transform*>(&transform_));
+  } else if constexpr (RoleOf<T>() != 0 && std::is_base_of_v<Component, T>) {
+    for (auto& c : components_)
+      if (c->type().roles & RoleOf<T>()) out.push_back(static_cast<T*>(c.get()));
   } else {
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);

@@ -35,10 +35,23 @@ enum Hook : uint32_t {
 };
 
 // What the engine's own systems must know of a component type without casting every component:
-// the physics step keeps the colliders and bodies of each object in lists of their own.
+// the physics step keeps the colliders and bodies of each object in lists of their own, and the
+// interface finds its rectangles, canvases, graphics and layout parts among an object's
+// components every frame. A role says the type is, or derives from, the class it names (the
+// list in engine/Component.h, in this order).
 enum Role : uint32_t {
   kRoleCollider = 1u << 0,
   kRoleBody = 1u << 1,
+  kRoleRectTransform = 1u << 2,
+  kRoleCanvas = 1u << 3,
+  kRoleCanvasScaler = 1u << 4,
+  kRoleGraphic = 1u << 5,
+  kRoleWidgetGroup = 1u << 6,
+  kRoleRectMask = 1u << 7,
+  kRoleLayoutElement = 1u << 8,       // ILayoutElement: sizes for layout groups
+  kRoleLayoutOverride = 1u << 9,      // the LayoutElement component
+  kRoleLayoutGroup = 1u << 10,        // HorizontalOrVerticalLayoutGroup
+  kRoleContentSizeFitter = 1u << 11,
 };
 
 struct FieldInfo {

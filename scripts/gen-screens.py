@@ -133,6 +133,18 @@ def ui(name, anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100)
     return GEN_UI.ui(name, anchor_min, anchor_max, pos, size, pivot, components, children, active)
 
 
+def landscape(node, anchor=None, pos=None, size=None, pivot=None):
+    """Gives an element a second placement for a screen wider than tall (a landscape reference is
+    shorter than the portrait one: what stacks in portrait sits side by side there)."""
+    rt = node["components"][0]
+    anchor_min, anchor_max = (list(anchor), list(anchor)) if anchor else (rt["anchorMin"], rt["anchorMax"])
+    node["components"].append({"type": "LandscapeLayout", "anchorMin": anchor_min, "anchorMax": anchor_max,
+                               "pivot": list(pivot) if pivot else rt["pivot"],
+                               "anchoredPosition": list(pos) if pos else rt["anchoredPosition"],
+                               "sizeDelta": list(size) if size else rt["sizeDelta"]})
+    return node
+
+
 def fill(name, components=None, children=None, active=None, inset=0):
     return GEN_UI.ui(name, (0, 0), (1, 1), (0, 0), (-2 * inset, -2 * inset), (0.5, 0.5), components, children, active)
 
@@ -249,8 +261,8 @@ def dim(alpha=0.55, extra=None):
     return fill("Dim", components=[image(None, [0.07, 0.1, 0.18, alpha], hit=True)] + (extra or []))
 
 
-def card(name, anchor, pos, size, children, color=WHITE, components=None, active=None):
-    return ui(name, anchor, None, pos, size, components=components, active=active, children=[
+def card(name, anchor, pos, size, children, color=WHITE, components=None, active=None, pivot=None):
+    return ui(name, anchor, None, pos, size, pivot=pivot, components=components, active=active, children=[
         fill("Shadow", components=[sliced("shadow")], inset=-18),
         fill("Face", components=[sliced("card", color)])] + children)
 
@@ -399,7 +411,7 @@ def templates():
         {"name": "Ahead", "clip": {"length": 0.1, "channels": [channel("Fill", "color.a", curve([0, 0], [0.1, 0])),
                                                                 channel("Ring", "color.a", curve([0, 0], [0.1, 0]))]}}]
     out(TPL + "section.json", ui("Segment", size=(66, 34), components=[
-        sliced("pill", [1, 1, 1, 0.55]), {"type": "LayoutElement", "preferredWidth": 66, "preferredHeight": 34},
+        sliced("pill", [0.122, 0.165, 0.267, 0.45]), {"type": "LayoutElement", "preferredWidth": 66, "preferredHeight": 34},
         {"type": "Animator", "updateMode": "UnscaledTime",
          "parameters": [{"name": "Current", "type": "Bool"}, {"name": "Complete", "type": "Bool"}],
          "states": segment_states},
@@ -459,9 +471,10 @@ def main_menu():
                children=[fill("Label", components=localized("MENU_TAP_TO_PLAY", 64, TITLE, WHITE, autoSize=True,
                                                             minSize=40, maxSize=64))]),
             ui("Hint", (0.5, 0), None, (0, 170), (900, 70), children=[
-                ui("Hand", (0.5, 0.5), None, (-250, 0), (70, 70), components=[image("hand", WHITE)]),
-                fill("Label", components=localized("HUD_HOLD_TO_RUN", 40, LABEL, WHITE, outlineColor=NAVY,
-                                                   outlineWidth=4))]),
+                ui("Hand", (0.5, 0.5), None, (-330, 0), (70, 70), components=[image("hand", WHITE)]),
+                ui("Label", size=(560, 70), components=localized("HUD_HOLD_TO_RUN", 40, LABEL, WHITE, outlineColor=NAVY,
+                                                                  outlineWidth=4, autoSize=True, minSize=36,
+                                                                  maxSize=40))]),
             round_button("Settings", (1, 1), (-24, -24), (130, 130), "gear", [call(p, "UIMainMenu", "OpenSettings")]),
             ui("Version", (0, 0), None, (30, 24), (320, 56), components=[
                 text("0.1.1", 36, LABEL, [1, 1, 1, 0.85], "MiddleLeft", outlineColor=NAVY, outlineWidth=3),
@@ -499,13 +512,15 @@ def core_game():
             ui("Level", (0.5, 1), None, (0, -258), (600, 60),
                components=counter(s + "/Level", 44, key="HUD_LEVEL", font=LABEL, pulse=False)),
             round_button("LeaveLevel", (1, 1), (-24, -24), (120, 120), "pause", [call(p, "UICoreGame", "TryQuit")]),
-            card("Sketch", (0, 1), (24, -330), (300, 330), [
+            # pivoted on its middle: it pops in place when it gains a trait
+            card("Sketch", (0, 1), (24 + 150, -330 - 165), (300, 330), [
                 ui("Picture", (0, 0), (1, 1), (0, -14), (-36, -64), components=[
                     {"type": "RawImage", "texture": SKETCH, "raycastTarget": False}]),
                 ui("Tag", (0.5, 1), None, (0, 26), (220, 64), components=[sliced("pill", RED)], children=[
                     fill("Label", components=localized("HUD_WANTED", 38, TITLE, WHITE))]),
-            ], color=PAPER),
-            ui("Score", (0, 1), None, (350, -330), (700, 90), components=counter(
+                fill("Flash", components=[sliced("card", [1, 1, 1, 0])]),
+            ], color=PAPER, pivot=(0.5, 0.5)),
+            ui("Score", (0, 1), None, (372, -330), (700, 90), components=counter(
                 s + "/Score", 64, key="HUD_SCORE", align="MiddleLeft", duration=0.35)),
             hints_block(hints, s),
             ui("Guess", (0.5, 0), None, (0, 420), (1000, 110), active=True, components=[{"type": "WidgetGroup", "alpha": 0}],
@@ -516,22 +531,35 @@ def core_game():
 
 
 def hints_animator():
-    """On the in-game screen's content: "Focus" flashes the hint gauge and pops its count, "Guess"
+    """On the in-game screen's content: "Focus" (a trait revealed) pops the sketch, flashes the hint
+    gauge and pops its count, "Guess"
     calls for the arrest, "Play" puts both back."""
     glow_flash = curve([0, 0, 0, 0], [0.12, 0.9, 0, 0], [0.7, 0, 0, 0])
     pop = curve([0, 1, 0, 0], [0.12, 1.12, 0, 0], [0.45, 1, 0, 0])
     big_pop = curve([0, 1, 0, 0], [0.12, 1.3, 0, 0], [0.45, 1, 0, 0])
+    sketch_pop = curve([0, 1, 0, 0], [0.1, 1.2, 0, 0], [0.24, 0.96, 0, 0], [0.42, 1, 0, 0])
+    sketch_tilt = curve([0, 0, 0, 0], [0.1, -5, 0, 0], [0.24, 3, 0, 0], [0.42, 0, 0, 0])
+    sketch_flash = curve([0, 0, 0, 0], [0.06, 0.8, 0, 0], [0.5, 0, 0, 0])
     beat = curve([0, 1, 0, 0], [0.8, 1.08, 0, 0], [1.6, 1, 0, 0])
+    def rest(length):
+        """What "Focus" moves, at rest: a state entered mid-pop leaves nothing tilted or large."""
+        still = curve([0, 1], [length, 1])
+        return ([channel("Hints/Gauge/Flash", "color.a", curve([0, 0], [length, 0])),
+                 channel("Sketch/Flash", "color.a", curve([0, 0], [length, 0])),
+                 channel("Sketch", "localEulerAngles.z", curve([0, 0], [length, 0]))] +
+                scale_channels("Sketch", still) + scale_channels("Hints/Gauge", still) +
+                scale_channels("Hints/Count", still))
+
     states = [
         {"name": "Focus", "conditions": [{"mode": "If", "parameter": "Focus"}], "clip": {"length": 0.7, "channels": [
-            channel("Hints/Gauge/Flash", "color.a", glow_flash)] + scale_channels("Hints/Gauge", pop) +
-            scale_channels("Hints/Count", big_pop)}},
+            channel("Hints/Gauge/Flash", "color.a", glow_flash), channel("Sketch/Flash", "color.a", sketch_flash),
+            channel("Sketch", "localEulerAngles.z", sketch_tilt)] + scale_channels("Hints/Gauge", pop) +
+            scale_channels("Hints/Count", big_pop) + scale_channels("Sketch", sketch_pop)}},
         {"name": "Guess", "conditions": [{"mode": "If", "parameter": "Guess"}], "clip": {
             "length": 1.6, "loop": True, "channels": [channel("Guess", "alpha", curve([0, 1], [1.6, 1]))] +
-            scale_channels("Guess", beat)}},
+            scale_channels("Guess", beat) + rest(1.6)}},
         {"name": "Play", "conditions": [{"mode": "If", "parameter": "Play"}], "clip": {"length": 0.1, "channels": [
-            channel("Hints/Gauge/Flash", "color.a", curve([0, 0], [0.1, 0])),
-            channel("Guess", "alpha", curve([0, 0], [0.1, 0]))]}}]
+            channel("Guess", "alpha", curve([0, 0], [0.1, 0]))] + rest(0.1)}}]
     return {"type": "Animator", "updateMode": "UnscaledTime", "states": states, "defaultState": "Play",
             "parameters": [{"name": "Play", "type": "Trigger"}, {"name": "Focus", "type": "Trigger"},
                            {"name": "Guess", "type": "Trigger"}]}
@@ -539,7 +567,7 @@ def hints_animator():
 
 def hints_block(path, anim):
     """The gauge towards the next hint, its found-of-total label, the popups' landing place."""
-    return ui("Hints", (0, 1), None, (350, -430), (560, 110), components=[
+    return ui("Hints", (0, 1), None, (372, -430), (560, 110), components=[
         {"type": "UIPoppingFromWorld", "currencyTargetPos": {"ref": path + "/Landing/Target"},
          "poppingCont": {"ref": path + "/Landing"}, "maxPoppingCoins": 3, "minPoppinCoinDT": 0.06,
          "maxPoppingCoinGroupDuration": 0.2, "maxPoppingCoinGroupDelta": [0.3, 0.3, 0.3], "deltaUI": [0, 40, 0]},
@@ -554,7 +582,8 @@ def hints_block(path, anim):
                 {"type": "UIIncrementableGauge", "incSpeed": 1.6, "decSpeed": 3.0, "levelincSpeed": 2.5,
                  "gaugeRect": {"ref": path + "/Gauge/Bar/Fill"}, "x": True, "smoothLevelUp": True}],
                children=[
-                   ui("Bar", (0, 0), (1, 1), (0, 0), (-16, -16), children=[
+                   # the bar starts right of the magnifier, which would hide a small fill
+                   ui("Bar", (0, 0), (1, 1), (33, 0), (-82, -16), children=[
                        ui("Fill", (0, 0), (0, 1), (0, 0), (0, 0), pivot=(0, 0.5), components=[sliced("pill", GOLD)])]),
                    ui("Icon", (0, 0.5), None, (-18, 0), (92, 92), components=[image("circle", WHITE)], children=[
                        ui("Glass", size=(70, 70), components=[image("magnifier", NAVY)])]),
@@ -593,21 +622,22 @@ def game_over():
     return menu("GameOver", "UIGameOver", p, {
         "retryCont": {"ref": s + "/Retry"}, "respawnCont": {"ref": s + "/Revive"},
         "respawnGauge": {"ref": s + "/Revive/Ring/Fill"}}, [dim(0.45), safe([
-            ui("Title", (0.5, 1), None, (0, -200), (980, 150), components=[
+            landscape(ui("Title", (0.5, 1), None, (0, -200), (980, 150), components=[
                 sliced("pill", RED), {"type": "UIGameOverTitle", "wrongSuspect": {"ref": s + "/Title/Wrong"},
                                       "escaped": {"ref": s + "/Title/Escaped"}}],
                children=[fill("Wrong", components=localized("GAMEOVER_WRONG", 76, TITLE, WHITE, autoSize=True,
                                                             minSize=44, maxSize=76), inset=24),
                          fill("Escaped", components=localized("GAMEOVER_ESCAPED", 76, TITLE, WHITE, autoSize=True,
-                                                              minSize=44, maxSize=76), inset=24)]),
-            card("Sketch", (0.5, 1), (0, -400), (460, 520), [
+                                                              minSize=44, maxSize=76), inset=24)]), pos=(0, -130)),
+            # landscape: the culprit's sketch on the left, the retry controls or the revive offer right
+            landscape(card("Sketch", (0.5, 1), (0, -400), (460, 520), [
                 ui("Picture", (0, 0), (1, 1), (0, -20), (-48, -100), components=[
                     {"type": "RawImage", "texture": SKETCH, "raycastTarget": False}]),
                 ui("Tag", (0.5, 1), None, (0, 30), (340, 72), components=[sliced("pill", NAVY)], children=[
                     fill("Label", components=localized("GAMEOVER_CULPRIT", 40, TITLE, WHITE))]),
-            ], color=PAPER),
+            ], color=PAPER), anchor=(0.5, 0.5), pivot=(0.5, 0.5), pos=(-440, -60)),
             # retry plays the same level again at once; the menu control goes back to the main menu
-            ui("Retry", (0.5, 0), None, (0, 0), (1080, 600), active=False, children=[
+            landscape(ui("Retry", (0.5, 0), None, (0, 0), (1080, 600), active=False, children=[
                 pill_button("RetryButton", (0.5, 0), (0, 300), (700, 170), "GAMEOVER_RETRY", ORANGE,
                             [call(p, "UIGameOver", "Quit"), call(SCREENS + "/MainMenu", "UIMainMenu", "StartGame")],
                             components=[breathe(1.04, 2.0)]),
@@ -615,7 +645,8 @@ def game_over():
                     sliced("pill", [0.122, 0.165, 0.267, 0.75], hit=True),
                     {"type": "Button", "onClick": [call(p, "UIGameOver", "Quit")]}], children=[
                         fill("Label", components=localized("GAMEOVER_MENU", 48, TITLE, WHITE))])]),
-            card("Revive", (0.5, 0), (0, 120), (820, 680), active=False, children=[
+                anchor=(0.5, 0.5), pivot=(0.5, 0.5), pos=(440, -60), size=(820, 600)),
+            landscape(card("Revive", (0.5, 0), (0, 120), (820, 680), active=False, children=[
                 ui("Heading", (0.5, 1), None, (0, -40), (760, 90), components=localized(
                     "GAMEOVER_REVIVE_TITLE", 64, TITLE, NAVY)),
                 ui("Ring", (0.5, 1), None, (0, -140), (210, 210), components=[image("ring", GREY)], children=[
@@ -630,7 +661,7 @@ def game_over():
                     image(None, CLEAR, hit=True), {"type": "Button", "onClick": [call(p, "UIGameOver", "NoThanks")]}],
                    children=[fill("Label", components=localized("GAMEOVER_NO_THANKS", 44, LABEL,
                                                                 [0.122, 0.165, 0.267, 0.7]))]),
-            ]),
+            ]), anchor=(0.5, 0.5), pivot=(0.5, 0.5), pos=(440, -60)),
         ])])
 
 
@@ -663,12 +694,14 @@ def victory():
         "best": {"ref": s + "/Card/Best"}, "continueCoins": {"ref": s + "/Collect"},
         "continueNoCoins": {"ref": s + "/Continue"}, "currencyMultiplierGaugeButton": {"ref": g},
         "collectDuration": 0.4}, [dim(0.35), safe([
-            ui("Title", (0.5, 1), None, (0, -200), (1040, 160), components=[
+            # landscape: the same column, packed into the shorter height
+            landscape(ui("Title", (0.5, 1), None, (0, -200), (1040, 140), components=[
                 outlined(ENGLISH["VICTORY_TITLE"], 120, TITLE, GOLD, NAVY, 9, autoSize=True, minSize=70, maxSize=120),
                 {"type": "TextWrapper"}, {"type": "LocalizedText", "key": "VICTORY_TITLE"}, breathe(1.04, 1.6)]),
-            ui("Level", (0.5, 1), None, (0, -340), (980, 80), components=counter(
-                s + "/Level", 56, key="VICTORY_LEVEL", font=TITLE, pulse=False)),
-            card("Card", (0.5, 0.5), (0, 330), (820, 380), [
+                pos=(0, -60)),
+            landscape(ui("Level", (0.5, 1), None, (0, -340), (980, 80), components=counter(
+                s + "/Level", 56, key="VICTORY_LEVEL", font=TITLE, pulse=False)), pos=(0, -210)),
+            landscape(card("Card", (0.5, 0.5), (0, 330), (820, 380), [
                 ui("Heading", (0.5, 1), None, (0, -40), (600, 70), components=localized("VICTORY_SCORE", 48, LABEL, NAVY)),
                 ui("Score", (0.5, 0.5), None, (0, -30), (760, 170), components=counter(
                     s + "/Card/Score", 120, fmt="{0:N0}", color=NAVY, outline=None, delay=0.25, duration=1.1)),
@@ -677,8 +710,8 @@ def victory():
                         ui("Star", (0, 0.5), None, (18, 4), (64, 64), components=[image("star", WHITE)]),
                         ui("Label", (0, 0), (1, 1), (30, 4), (-80, 0), components=localized(
                             "VICTORY_BEST", 48, TITLE, WHITE, outlineColor=[0.85, 0.435, 0, 1], outlineWidth=4))]),
-            ]),
-            ui("Gauge", (0.5, 0.5), None, (0, -210), (900, 560), active=False, components=[
+            ]), anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -340), size=(820, 260)),
+            landscape(ui("Gauge", (0.5, 0.5), None, (0, -210), (900, 560), active=False, components=[
                 {"type": "UIValueForGaugeMultiply", "delayStayMultiply": 0.4, "gaugeMultiply": {"ref": g + "/Dial"},
                  "multiplier": {"ref": g + "/Button/Multiplier"}, "counter": {"ref": g + "/Button/Amount"},
                  "button": {"ref": g + "/Button"}}],
@@ -698,13 +731,14 @@ def victory():
                           ui("Hub", (0.5, 0), None, (0, 6), (70, 70), pivot=(0.5, 0.5), components=[
                               image("circle", NAVY)])]),
                    gauge_button,
-               ]),
-            pill_button("Collect", (0.5, 0), (0, 280), (700, 170), "VICTORY_COLLECT", ORANGE,
-                        [call(p, "UIVictory", "CollectAndContinue")], active=False, extra_children=[
-                            ui("Coin", (1, 0.5), None, (-40, 6), (84, 84), components=[image("coin")])],
-                        components=[breathe(1.04, 2.0)]),
-            pill_button("Continue", (0.5, 0), (0, 280), (700, 170), "VICTORY_CONTINUE", ORANGE,
-                        [call(p, "UIVictory", "Continue")], active=False, components=[breathe(1.04, 2.0)]),
+               ]), anchor=(0.5, 0), pivot=(0.5, 0), pos=(0, 250)),
+            landscape(pill_button("Collect", (0.5, 0), (0, 280), (700, 170), "VICTORY_COLLECT", ORANGE,
+                                  [call(p, "UIVictory", "CollectAndContinue")], active=False, extra_children=[
+                                      ui("Coin", (1, 0.5), None, (-40, 6), (84, 84), components=[image("coin")])],
+                                  components=[breathe(1.04, 2.0)]), pos=(0, 60)),
+            landscape(pill_button("Continue", (0.5, 0), (0, 280), (700, 170), "VICTORY_CONTINUE", ORANGE,
+                                  [call(p, "UIVictory", "Continue")], active=False, components=[breathe(1.04, 2.0)]),
+                      pos=(0, 60)),
         ])])
 
 
@@ -790,9 +824,13 @@ def hud():
              "currencyTargetPos": {"ref": h + "/Landing/Target"}, "poppingCont": {"ref": h + "/Landing"},
              "maxPoppingCoins": 24, "minPoppinCoinDT": 0.06, "maxPoppingCoinGroupDuration": 0.6,
              "maxPoppingCoinGroupDelta": [0.8, 0.6, 0.4], "collectCoinSFX": sound("coin"),
-             "collectCoinDoneSFX": sound("click")}],
+             "collectCoinDoneSFX": sound("click"),
+             # the victory's camera frames the arrest: the won coins burst out of the score instead
+             "burstOrigin": {"ref": SCREENS + "/Victory/Safe/Card/Score"}, "burstOriginScatter": 220,
+             "landingPulse": {"ref": h + "/Icon"}}],
            children=[
-               ui("Icon", (0, 0.5), None, (12, 0), (92, 92), components=[image("coin")]),
+               ui("Icon", (0, 0.5), None, (12 + 46, 0), (92, 92), pivot=(0.5, 0.5),
+                  components=[image("coin"), pulse_animator(1.3, 0.16)]),
                ui("Amount", (0, 0), (1, 1), (52, 2), (-130, -10), components=counter(
                    h + "/Amount", 64, fmt="{0:N0}", outline=None, delay=0.45, duration=0.9, align="MiddleCenter",
                    autoSize=True, minSize=40, maxSize=64)),
@@ -811,7 +849,7 @@ def debug_button(name, pos, size, key, on_click):
 
 def debug_switch(name, pos, key, on_change, on=True):
     d = ROOT + "/Debug/Safe/Panel/Open/" + name
-    return ui(name, (0, 1), None, pos, (430, 90), components=[
+    return ui(name, (0, 1), None, pos, (475, 90), components=[
         image(None, [0.25, 0.3, 0.42, 1], hit=True),
         {"type": "Toggle", "isOn": on, "toggleTransition": "None", "graphic": {"ref": d + "/Box/Check"},
          "onValueChanged": on_change}], children=[
@@ -827,28 +865,28 @@ def debug():
     opened = panel + "/Open"
     prot = opened + "/Protected"
     picker = d + "/Safe/Picker"
-    col = 460
+    col = 505  # two columns filling the 1040 wide panel with 30 margins
     x0 = 30
 
     def act(method):
         return [call(d, "UIDebug", method)]
 
     protected = fill("Protected", active=False, children=[
-        debug_button("Reset", (x0, -0), (430, 100), "DEBUG_RESET", act("ResetData")),
-        debug_button("Restart", (x0 + col, -0), (430, 100), "DEBUG_RESTART", act("RestartLevel")),
-        debug_button("Leave", (x0, -120), (430, 100), "DEBUG_LEAVE", act("QuitLevel")),
-        debug_button("LevelUp", (x0 + col, -120), (430, 100), "DEBUG_LEVEL_UP", act("LevelUp")),
-        debug_button("Rich", (x0, -240), (430, 100), "DEBUG_RICH", act("Rich")),
-        debug_button("Poor", (x0 + col, -240), (430, 100), "DEBUG_POOR", act("Poor")),
-        debug_button("Levels", (x0, -360), (430, 100), "DEBUG_LEVELS", act("OpenLevels")),
-        debug_button("Cohorts", (x0 + col, -360), (430, 100), "DEBUG_COHORTS", act("OpenAbCohorts")),
+        debug_button("Reset", (x0, -0), (475, 100), "DEBUG_RESET", act("ResetData")),
+        debug_button("Restart", (x0 + col, -0), (475, 100), "DEBUG_RESTART", act("RestartLevel")),
+        debug_button("Leave", (x0, -120), (475, 100), "DEBUG_LEAVE", act("QuitLevel")),
+        debug_button("LevelUp", (x0 + col, -120), (475, 100), "DEBUG_LEVEL_UP", act("LevelUp")),
+        debug_button("Rich", (x0, -240), (475, 100), "DEBUG_RICH", act("Rich")),
+        debug_button("Poor", (x0 + col, -240), (475, 100), "DEBUG_POOR", act("Poor")),
+        debug_button("Levels", (x0, -360), (475, 100), "DEBUG_LEVELS", act("OpenLevels")),
+        debug_button("Cohorts", (x0 + col, -360), (475, 100), "DEBUG_COHORTS", act("OpenAbCohorts")),
     ])
     # the protected part sits below the rows that are always there
     protected = ui("Protected", (0, 1), (1, 1), (0, -640), (0, 480), pivot=(0.5, 1), active=False,
                    children=protected["children"])
     password = ui("Password", (0, 1), (1, 1), (0, -640), (0, 200), pivot=(0.5, 1), active=False, children=[
         ui("Lock", (0, 1), None, (x0, -20), (70, 70), components=[image("lock", WHITE)]),
-        ui("Field", (0, 1), None, (x0 + 90, -10), (560, 100), components=[
+        ui("Field", (0, 1), None, (x0 + 90, -10), (620, 100), components=[
             image(None, WHITE, hit=True),
             {"type": "InputField", "textComponent": {"ref": opened + "/Password/Field/Text"},
              "placeholder": {"ref": opened + "/Password/Field/Hint"}, "contentType": "Password",
@@ -856,7 +894,7 @@ def debug():
            children=[ui("Text", (0, 0), (1, 1), (0, 0), (-40, 0), components=[text("", 44, MONO, NAVY, "MiddleLeft")]),
                      ui("Hint", (0, 0), (1, 1), (0, 0), (-40, 0), components=localized(
                          "DEBUG_PASSWORD", 40, MONO, [0.122, 0.165, 0.267, 0.5], align="MiddleLeft"))]),
-        ui("Submit", (0, 1), None, (x0 + 670, -10), (250, 100), components=[
+        ui("Submit", (0, 1), None, (x0 + 730, -10), (250, 100), components=[
             image(None, GREEN, hit=True), {"type": "Button"}], children=[
                 fill("Label", components=localized("DEBUG_UNLOCK", 36, MONO, WHITE, autoSize=True, minSize=36,
                                                    maxSize=36))]),
@@ -874,7 +912,7 @@ def debug():
              "buttonTemplate": {"template": TPL + "debug_language.json"}}]),
         debug_switch("ShowUI", (x0, -380), "DEBUG_SHOW_UI", [call(d, "UIDebug", "ToggleUI", dynamic=True)]),
         debug_switch("FakeAds", (x0 + col, -380), "DEBUG_FAKE_ADS", [], on=False),
-        debug_button("Close", (x0, -500), (890, 100), "DEBUG_CLOSE", [call(d, "UIDebugToggle", "SetEnabled", arg=False)]),
+        debug_button("Close", (x0, -500), (980, 100), "DEBUG_CLOSE", [call(d, "UIDebugToggle", "SetEnabled", arg=False)]),
         protected, password,
     ])
     picker_menu = menu("Picker", "UIMenu", picker, {}, [safe([
@@ -913,8 +951,8 @@ def debug():
 def fake_video(name, duration, hint_key):
     p = ROOT + "/Ads/" + name
     stripes = []
-    for i in range(6):
-        stripes.append(ui("Stripe%d" % i, (0.5, 0.5), None, (-600 + i * 240, 0), (120, 2400), components=[
+    for i in range(12):  # wide enough for a landscape window
+        stripes.append(ui("Stripe%d" % i, (0.5, 0.5), None, (-1440 + i * 240, 0), (120, 2400), components=[
             image(None, [1, 1, 1, 0.05])]))
     return fill(name, active=False, components=[
         image(None, [0.05, 0.06, 0.1, 1], hit=True),
@@ -955,7 +993,9 @@ def ads():
 def interface():
     screens = fill("Screens", children=[main_menu(), core_game(), game_over(), victory(), settings(), quit_popup()])
     return {"name": ROOT, "components": [
-        {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 10}, {"type": "CanvasScaler"},
+        {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 10},
+        # a landscape window lays out on a shorter reference, so its text reads as big as a phone's
+        {"type": "CanvasScaler", "landscapeReferenceResolution": [1920, 1440]},
         {"type": "UIMenusController"},
         {"type": "UIRootController", "mainMenu": {"ref": "Interface/Screens/MainMenu"},
          "coreGame": {"ref": "Interface/Screens/CoreGame"}, "gameOver": {"ref": "Interface/Screens/GameOver"},

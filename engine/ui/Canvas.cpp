@@ -8,6 +8,7 @@
 #include "engine/Serialize.h"
 #include "engine/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LandscapeLayout.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -37,8 +38,11 @@ float CanvasScaler::ScaleFor(int w, int h) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) {
     s = scaleFactor;
   } else {
-    float rw = referenceResolution.x > 0.f ? static_cast<float>(w) / referenceResolution.x : 1.f;
-    float rh = referenceResolution.y > 0.f ? static_cast<float>(h) / referenceResolution.y : 1.f;
+    const bool landscape = LandscapeLayout::IsLandscape(w, h) && landscapeReferenceResolution.x > 0.f &&
+                           landscapeReferenceResolution.y > 0.f;
+    const Vector2 ref = landscape ? landscapeReferenceResolution : referenceResolution;
+    float rw = ref.x > 0.f ? static_cast<float>(w) / ref.x : 1.f;
+    float rh = ref.y > 0.f ? static_cast<float>(h) / ref.y : 1.f;
     switch (screenMatchMode) {
       case ScreenMatchMode::MatchWidthOrHeight: {
         float m = Clamp01(matchWidthOrHeight);
@@ -169,18 +173,19 @@ void Canvas::Collect(GameObject& go, int group, int mask, bool top) {
       return;  // draws on its own
   for (auto& c : go.components()) {
     if (!c->enabled()) continue;
-    Component* comp = c.get();
-    if (auto* g = dynamic_cast<WidgetGroup*>(comp)) {
-      groups_.push_back({g, group});
+    const uint32_t roles = c->type().roles;
+    if (roles & kRoleWidgetGroup) {
+      groups_.push_back({static_cast<WidgetGroup*>(c.get()), group});
       group = static_cast<int>(groups_.size()) - 1;
-    } else if (auto* m = dynamic_cast<RectMask*>(comp)) {
-      masks_.push_back({m, mask});
+    } else if (roles & kRoleRectMask) {
+      masks_.push_back({static_cast<RectMask*>(c.get()), mask});
       mask = static_cast<int>(masks_.size()) - 1;
     }
   }
   for (auto& c : go.components()) {
     if (!c->enabled()) continue;
-    if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+    if (c->type().roles & kRoleGraphic) {
+      auto* g = static_cast<Graphic*>(c.get());
       Element e{g, group, mask};
       e.transform = &go.transform();
       e.rect = RectTransform::Of(go);

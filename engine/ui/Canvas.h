@@ -94,7 +94,9 @@ class Canvas : public Component {
 // How a root canvas scales with the screen. ScaleWithScreenSize compares the screen with the
 // reference resolution: MatchWidthOrHeight blends the width and height ratios (0 width, 1
 // height, in log space), Expand takes the smaller ratio (the reference area always fits: a
-// portrait layout stays whole in a landscape window), Shrink the larger.
+// portrait layout stays whole in a landscape window), Shrink the larger. A screen wider than
+// tall compares with the landscape reference instead, when one is set: a layout whose landscape
+// placements fit a shorter reference reads bigger there than a whole portrait column would.
 class CanvasScaler : public Component {
  public:
   enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
@@ -103,6 +105,7 @@ class CanvasScaler : public Component {
   ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
   float scaleFactor = 1.f;  // ConstantPixelSize
   Vector2 referenceResolution{1080.f, 1920.f};
+  Vector2 landscapeReferenceResolution{0.f};  // zero: the same as the portrait one
   ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
   float matchWidthOrHeight = 0.f;
 
@@ -112,6 +115,7 @@ class CanvasScaler : public Component {
     v("uiScaleMode", uiScaleMode);
     v("scaleFactor", scaleFactor);
     v("referenceResolution", referenceResolution);
+    v("landscapeReferenceResolution", landscapeReferenceResolution);
     v("screenMatchMode", screenMatchMode);
     v("matchWidthOrHeight", matchWidthOrHeight);
   }

@@ -46,7 +46,8 @@ void CountController(Component& c, bool group, Ref<RectTransform>& countedOn, bo
 
 bool Ignored(const GameObject& go) {
   for (auto& c : go.components())
-    if (auto* e = dynamic_cast<const LayoutElement*>(c.get()); e && e->enabled() && e->ignoreLayout) return true;
+    if (c->type().roles & kRoleLayoutOverride)
+      if (auto* e = static_cast<const LayoutElement*>(c.get()); e->enabled() && e->ignoreLayout) return true;
   return false;
 }
 
@@ -69,8 +70,8 @@ LayoutSizes GetLayoutSizes(const GameObject& go, int axis) {
   LayoutSizes out;
   int pMin = INT32_MIN, pPref = INT32_MIN, pFlex = INT32_MIN;
   for (auto& c : go.components()) {
-    if (!c->enabled()) continue;
-    auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+    if (!c->enabled() || !(c->type().roles & kRoleLayoutElement)) continue;
+    auto* e = dynamic_cast<const ILayoutElement*>(c.get());  // an interface beside Component: cast
     if (!e) continue;
     int prio = e->layoutPriority();
     float v = e->MinSize(axis);
@@ -227,17 +228,19 @@ void CalcInputs(GameObject& go, int axis) {
   for (Transform* c : go.transform().children())
     if (HasLayoutGroup(c->gameObject())) CalcInputs(c->gameObject(), axis);
   for (auto& c : go.components())
-    if (auto* g = dynamic_cast<HorizontalOrVerticalLayoutGroup*>(c.get()); g && g->enabled()) g->CalculateLayoutInput(axis);
+    if ((c->type().roles & kRoleLayoutGroup) && c->enabled())
+      static_cast<HorizontalOrVerticalLayoutGroup*>(c.get())->CalculateLayoutInput(axis);
 }
 
 void SetLayouts(GameObject& go, int axis, UiSystem& ui) {
   if (!go.activeInHierarchy()) return;
   // its own size first, then its children's
   for (auto& c : go.components())
-    if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get()); f && f->enabled()) f->SetLayout(axis);
+    if ((c->type().roles & kRoleContentSizeFitter) && c->enabled()) static_cast<ContentSizeFitter*>(c.get())->SetLayout(axis);
   ui.FlushRects();
   for (auto& c : go.components())
-    if (auto* g = dynamic_cast<HorizontalOrVerticalLayoutGroup*>(c.get()); g && g->enabled()) g->SetLayout(axis);
+    if ((c->type().roles & kRoleLayoutGroup) && c->enabled())
+      static_cast<HorizontalOrVerticalLayoutGroup*>(c.get())->SetLayout(axis);
   ui.FlushRects();
   for (Transform* c : go.transform().children())
     if (HasLayoutController(c->gameObject())) SetLayouts(c->gameObject(), axis, ui);

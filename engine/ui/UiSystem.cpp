@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/LandscapeLayout.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeAreaFitter.h"
@@ -101,6 +102,15 @@ void UiSystem::RemoveSafeArea(SafeAreaFitter* f) {
   safeAreas_.erase(std::remove(safeAreas_.begin(), safeAreas_.end(), f), safeAreas_.end());
 }
 
+void UiSystem::AddLandscapeLayout(LandscapeLayout* l) {
+  if (std::find(landscapeLayouts_.begin(), landscapeLayouts_.end(), l) == landscapeLayouts_.end())
+    landscapeLayouts_.push_back(l);
+}
+
+void UiSystem::RemoveLandscapeLayout(LandscapeLayout* l) {
+  landscapeLayouts_.erase(std::remove(landscapeLayouts_.begin(), landscapeLayouts_.end(), l), landscapeLayouts_.end());
+}
+
 void UiSystem::Update(RectTransform* rt) {
   RectTransform* p = rt->parentRect();
   if (p && p->dirty() && p->gameObject().activeInHierarchy()) Update(p);
@@ -176,8 +186,10 @@ void UiSystem::UpdateLayout() {
   }
   for (Canvas* c : canvases_)
     if (c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateRoot(screenW_, screenH_);
-  if (screenChanged)
+  if (screenChanged) {
     for (SafeAreaFitter* f : safeAreas_) f->Apply();
+    for (LandscapeLayout* l : landscapeLayouts_) l->Apply();
+  }
   ProcessQueue();
   // layout groups and size fitters set their children's rectangles, then those lay out (a group
   // whose size depends on a nested group's can take another round)

@@ -16,6 +16,7 @@ class World;
 class Canvas;
 class RectTransform;
 class SafeAreaFitter;
+class LandscapeLayout;
 class EventSystem;
 struct UiDrawList;
 
@@ -46,6 +47,8 @@ class UiSystem {
   void QueueLayoutRebuild(RectTransform* rt);
   void AddSafeArea(SafeAreaFitter* f);
   void RemoveSafeArea(SafeAreaFitter* f);
+  void AddLandscapeLayout(LandscapeLayout* l);
+  void RemoveLandscapeLayout(LandscapeLayout* l);
   // Brings every canvas and rectangle up to date (screen size, safe area, queued changes, layout
   // groups). Cheap when nothing changed.
   void UpdateLayout();
@@ -78,6 +81,7 @@ class UiSystem {
   std::vector<Ref<RectTransform>> rebuild_;
   std::vector<Ref<RectTransform>> rebuildWork_;
   std::vector<SafeAreaFitter*> safeAreas_;
+  std::vector<LandscapeLayout*> landscapeLayouts_;
   uint64_t seenHierarchy_ = ~0ull;
   int screenW_ = -1, screenH_ = -1;
   ScreenInsets insets_;

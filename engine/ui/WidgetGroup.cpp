@@ -17,9 +17,10 @@ template <class F>
 void EachGroup(const Transform* t, F&& f) {
   for (; t; t = t->parent())
     for (auto& c : t->gameObject().components())
-      if (auto* g = dynamic_cast<const WidgetGroup*>(c.get()); g && g->enabled()) {
-        if (!f(*g)) return;
-        if (g->ignoreParentGroups) return;
+      if ((c->type().roles & kRoleWidgetGroup) && c->enabled()) {
+        const auto& g = static_cast<const WidgetGroup&>(*c);
+        if (!f(g)) return;
+        if (g.ignoreParentGroups) return;
       }
 }
 }  // namespace

@@ -31,6 +31,14 @@ class Walk {
     core.onGameWon.AddListener([f] { f->outcome = Outcome::Won; });
     core.onGameOver.AddListener([f] { f->outcome = Outcome::Lost; });
     core.onRevive.AddListener([f] { f->outcome = Outcome::None; });
+    // the moments the in-game screen answers: a plain clue fills the gauge, a revealed trait pops
+    // the sketch (and the detective levels up)
+    core.onDidGetClue.AddListener([f](GoodPickup*, bool revealed) {
+      if (!revealed && f->clueFrame < 0) f->clueFrame = 0;
+    });
+    core.onDidUpgradeHint.AddListener([f] {
+      if (f->revealFrame < 0) f->revealFrame = 0;
+    });
     sim.app().onGameExited.AddListener([f] { f->exited = true; });
   }
 
@@ -41,6 +49,8 @@ class Walk {
     // levels until both a victory and a game over were seen, then the same with the fake ads
     for (int i = 0; i < 24 && !(seen("victory") && seen("gameover")); ++i) Level(i == 0);
     if (!seen("victory") || !seen("gameover")) throw std::runtime_error("the tour saw no victory and game over in 24 levels");
+    if (!seen("hint-filling") || !seen("hint-revealed"))
+      throw std::runtime_error("the tour saw no clue picked up and no trait revealed");
     if (!UseFakeAds(w_)) throw std::runtime_error("the scene has no publisher bridge for the fake ads");
     fakeAds_ = true;
     for (int i = 0; i < 24 && !(seen("revive") && seen("gauge")); ++i) Level(false);
@@ -53,6 +63,7 @@ class Walk {
   struct Flags {
     Outcome outcome = Outcome::None;
     bool exited = false;
+    int clueFrame = -1, revealFrame = -1;  // frames since the first such moment, -1 before it
   };
 
   bool seen(const std::string& name) const {
@@ -173,6 +184,7 @@ class Walk {
     while (true) {
       bot.Tick();
       w_.Step();
+      Moments();
       if (!pausedOnce && w_.time().time - start > 2.5) {
         pausedOnce = true;
         Stop("ingame");
@@ -194,6 +206,13 @@ class Walk {
       Stop("revived");
       bot.Resume();
     }
+  }
+
+  // A few frames into the moment: the gauge on its way up, the sketch at the top of its pop.
+  void Moments() {
+    Flags& f = *flags_;
+    if (f.clueFrame >= 0 && !seen("hint-filling") && ++f.clueFrame == 14) Stop("hint-filling");
+    if (f.revealFrame >= 0 && !seen("hint-revealed") && ++f.revealFrame == 6) Stop("hint-revealed");
   }
 
   // The leave control freezes the game and asks; the back key says no and the game goes on.
@@ -241,6 +260,9 @@ class Walk {
     screens_.Tap("Victory/Safe/Collect");
     Steps(12);
     if (!seen("coins")) Stop("coins");
+    // the collect pause over, the first coins land on the coin display while the others fly
+    Steps(30);
+    if (!seen("coins-landing")) Stop("coins-landing");
     WaitForNextLevel();
     if (sim_.app().GetCurrencies() <= before) throw std::runtime_error("the collected coins were not paid");
   }
@@ -279,8 +301,8 @@ class Walk {
 
 const std::vector<std::string>& TourStops() {
   static const std::vector<std::string> stops{"menu", "settings", "debug-password", "debug", "debug-levels",
-                                              "debug-cohorts", "debug-french", "ingame", "quit-popup", "victory",
-                                              "coins", "gameover", "video-interstitial", "revive",
+                                              "debug-cohorts", "debug-french", "hint-filling", "hint-revealed", "ingame",
+                                              "quit-popup", "victory", "coins", "coins-landing", "gameover", "video-interstitial", "revive",
                                               "video-rewarded", "revived", "gauge", "gauge-frozen"};
   return stops;
 }

@@ -1,6 +1,7 @@
 // A walk through every screen of the game with the headless finger, as a curious player would
 // take it: the main menu, the settings and the back key, the debug panel (its tap rule, password,
-// pickers and language row), a level with the leave popup, a victory with its coins, a game over,
+// pickers and language row), a level with the leave popup and the moments its screen answers (the
+// hint gauge filling, a revealed trait), a victory with its coins landing, a game over,
 // and with the fake ads on the interstitials, the revive offer and the multiplier gauge. Each
 // screen reached is handed by name to `at` (a screenshot, a check); a screen that does not come,
 // or a control that cannot be pressed, ends the walk with an error naming it.

@@ -192,7 +192,8 @@ TEST_F(SaveDurability, KillsDuringSavesLeaveAWholeFileAndLoseNoProgress) {
     ASSERT_GT(c.pid, 0);
     int saves = 0;
     bool killed = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // only a guard against a run that never saves: a loaded machine under the sanitizers may take a minute
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kSanitized ? 180 : 60);
     while (!killed && std::chrono::steady_clock::now() < deadline) {
       pollfd fds[2] = {{watch, POLLIN, 0}, {c.out, POLLIN, 0}};
       ::poll(fds, 2, 100);

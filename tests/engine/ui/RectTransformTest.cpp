@@ -2,6 +2,7 @@
 // layout recomputed only where something changed.
 #include "tests/engine/ui/UiFixture.h"
 
+#include "engine/ui/LandscapeLayout.h"
 #include "engine/ui/SafeAreaFitter.h"
 
 namespace uitest {
@@ -143,6 +144,47 @@ TEST_F(UiFixture, SafeAreaKeepsContentClearOfTheNotch) {
   platform().SetSafeAreaInsets(ScreenInsets{});
   world.Step();
   ExpectRect(Bounds(safe), 0, 0, 1080, 2400, "no notch");
+}
+
+// A landscape window lays out on the shorter landscape reference, and an element with a landscape
+// placement takes it there and its authored one back in portrait, also when it was hidden while
+// the screen turned.
+TEST_F(UiFixture, LandscapeReferenceAndPlacement) {
+  Canvas* canvas = MakeCanvas();
+  canvas->GetComponent<CanvasScaler>()->landscapeReferenceResolution = Vector2(1920.f, 1440.f);
+  RectTransform* card = Element("Card", canvas, Vector2(0.5f, 1.f), Vector2(0.5f, 1.f), Vector2(0.f, -400.f),
+                                Vector2(460.f, 520.f), Vector2(0.5f, 1.f));
+  auto* side = With<LandscapeLayout>(card);
+  side->anchorMin = side->anchorMax = Vector2(0.5f);
+  side->pivot = Vector2(0.5f);
+  side->anchoredPosition = Vector2(-440.f, -60.f);
+  side->sizeDelta = Vector2(400.f, 500.f);
+  struct Case {
+    int w, h;
+    float scale;
+    bool landscape;
+  };
+  // 540x960 twice: back from landscape, then again after a turn the card spent hidden
+  const Case cases[] = {{540, 960, 0.5f, false}, {1280, 720, 0.5f, true}, {540, 960, 0.5f, false},
+                        {1920, 1080, 0.75f, true}, {540, 960, 0.5f, false}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const bool hiddenTurn = i == 4;
+    if (hiddenTurn) card->gameObject().SetActive(false);
+    platform().SetScreenSize(c.w, c.h);
+    world.Step();
+    if (hiddenTurn) {
+      card->gameObject().SetActive(true);
+      world.Step();
+    }
+    std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
+    float s = c.scale, W = static_cast<float>(c.w), H = static_cast<float>(c.h);
+    EXPECT_NEAR(canvas->scaleFactor(), s, 1e-5f) << what;
+    if (c.landscape)
+      ExpectRect(Bounds(card), W / 2 - 640 * s, H / 2 - 310 * s, 400 * s, 500 * s, what);
+    else
+      ExpectRect(Bounds(card), W / 2 - 230 * s, H - 920 * s, 460 * s, 520 * s, what);
+  }
 }
 
 }  // namespace

@@ -86,6 +86,28 @@ TEST_F(CoinsFixture, CoinsWonAreCountedOnTheDisplayWhileTheyFlyToIt) {
   EXPECT_EQ(coins->coinsCounter->currentValue(), app->GetCurrencies());
 }
 
+// Where the won coins' world point is not on screen (the victory frames the arrest), an element
+// of the interface is their origin while it shows; hidden, the world point is again.
+TEST_F(CoinsFixture, CoinsBurstFromAnInterfaceOriginWhileItShows) {
+  coins->Setup(app);
+  ASSERT_NE(player(), nullptr);
+  auto* origin = Get<RectTransform>("InGame/PauseButton");
+  coins->burstOrigin = origin;
+  const Vector3 at = origin->transform().position();
+  const float reach = origin->ScreenBounds().width;
+  auto firstCoin = [&] {
+    for (int i = 0; i < 10 && flying->childCount() == 0; ++i) world.Step();
+    return flying->childCount() ? flying->children()[0]->position() : Vector3(1e9f);
+  };
+  core->currenciesController.WinCurrency(5, &player()->transform());
+  EXPECT_LT(glm::length(firstCoin() - at), reach) << "the first coin starts on the origin";
+  world.RunSeconds(2.f);
+  EXPECT_EQ(flying->childCount(), 0u) << "and lands like the others";
+  origin->gameObject().SetActive(false);
+  core->currenciesController.WinCurrency(5, &player()->transform());
+  EXPECT_GT(glm::length(firstCoin() - at), reach) << "a hidden origin leaves the world point";
+}
+
 TEST_F(CoinsFixture, ThePauseScreenKeepsTouchesFromTheGameUntilTheBackKeyClosesIt) {
   auto* controller = hud->GetComponent<UIMenusController>();
   auto* pause = Get<UIMenuBase>("Pause");

@@ -131,7 +131,9 @@ class VictoryPayout : public ScreensFixture, public ::testing::WithParamInterfac
 
 TEST_P(VictoryPayout, AVictoryPaysOnceAndLeavesOnce) {
   const Payout& p = GetParam();
-  if (p.fakeAds) ASSERT_TRUE(bot::UseFakeAds(world));
+  if (p.fakeAds) {
+    ASSERT_TRUE(bot::UseFakeAds(world));
+  }
   Settle();
   Play();
   SetScore(p.score);
