@@ -2,20 +2,28 @@
 // browser draws. The content is packed at /content; the data folder /data is kept in IndexedDB.
 // cd_web_status reports the game's state as JSON for the page's tests and measurements.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Camera.h"
 #include "engine/Content.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/ScriptedFinger.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/GpuTimes.h"
 #include "engine/web/WebPlatform.h"
+#include "game/bot/Bot.h"
+#include "game/bot/ScreenFinger.h"
 #include "game/core/AppController.h"
 #include "game/core/CoreController.h"
 #include "game/player/Player.h"
@@ -23,6 +31,11 @@
 #include "game/suspects/EndGame.h"
 #include "game/suspects/ReleaseTrigger.h"
 #include "game/suspects/ScoreController.h"
+#include "game/ui/UICoreGame.h"
+#include "game/ui/UIGameOver.h"
+#include "game/ui/UIMainMenu.h"
+#include "game/ui/UIRootController.h"
+#include "game/ui/UIVictory.h"
 
 namespace {
 
@@ -38,6 +51,24 @@ struct Game {
     int count = 0;
     double average = 0, peak = 0;
   } frameTime;
+  // The page's autoplay (index.html?autoplay&level=N): the bot plays level after level, and the
+  // frames of each line-up, from its entry to two seconds after the outcome, are timed.
+  struct Autoplay {
+    std::unique_ptr<bot::Bot> bot;
+    std::unique_ptr<bot::ScreenFinger> screens;
+    enum class Phase { Menu, Playing, Lineup, Ended } phase = Phase::Menu;
+    double phaseStart = 0;
+    bool won = false;
+    int played = 0;
+    double lastFrameStart = 0;
+    bool measuring = false;  // in a line-up's timed frames
+    // per line-up: the time between frames as the browser showed them, and the page's own time
+    struct Lineup {
+      std::vector<double> intervalMs, pageMs;
+      bool won = false;
+    };
+    std::vector<Lineup> lineups;
+  } autoplay;
 };
 // The page runs one game; the browser's frame callback and the status hook reach it here.
 Game* game = nullptr;
@@ -52,12 +83,100 @@ EM_JS(void, cd_page_ready, (), {
 
 void ShowError(const std::string& message) { cd_page_error(message.c_str()); }
 
+// The text of the page address's query parameter `name` ("" for a bare ?name), or nullopt.
+EM_JS(int, cd_page_query, (const char* name, char* out, int size), {
+  var v = new URLSearchParams(location.search).get(UTF8ToString(name));
+  if (v === null) return -1;
+  stringToUTF8(v, out, size);
+  return lengthBytesUTF8(v);
+});
+std::optional<std::string> PageQuery(const char* name) {
+  char buf[256];
+  int n = cd_page_query(name, buf, sizeof buf);
+  if (n < 0) return std::nullopt;
+  return std::string(buf, static_cast<size_t>(std::min<int>(n, sizeof buf - 1)));
+}
+
+void StartAutoplay(Game& g, int level) {
+  engine::World& w = *g.world;
+  engine::World::Scope scope(w);
+  AppController* app = w.FindFirst<AppController>();
+  CoreController* core = app ? app->coreGame.get() : nullptr;
+  if (!core) return;
+  w.Step();  // the menu, with the saved level warmed up behind it
+  for (int i = 0; i < level; ++i) app->DebugNextLevel();
+  auto& a = g.autoplay;
+  a.bot = std::make_unique<bot::Bot>(w, g.web->finger());
+  a.screens = std::make_unique<bot::ScreenFinger>(w, g.web->finger());
+  core->onReachEndZone.AddListener([&a, &w] {
+    a.phase = Game::Autoplay::Phase::Lineup;
+    a.phaseStart = w.time().unscaledTime;
+    a.lineups.emplace_back();
+  });
+  auto ended = [&a, &w](bool won) {
+    a.phase = Game::Autoplay::Phase::Ended;
+    a.won = won;
+    a.phaseStart = w.time().unscaledTime;
+    if (!a.lineups.empty()) a.lineups.back().won = won;
+  };
+  core->onGameWon.AddListener([ended] { ended(true); });
+  core->onGameOver.AddListener([ended] { ended(false); });
+}
+
+// Before the frame's step: the bot's finger, and the start and end of its levels.
+void AutoplayBeforeStep(Game& g) {
+  auto& a = g.autoplay;
+  engine::World& w = *g.world;
+  engine::World::Scope scope(w);
+  AppController* app = w.FindFirst<AppController>();
+  CoreController* core = app ? app->coreGame.get() : nullptr;
+  if (!core) return;
+  using Phase = Game::Autoplay::Phase;
+  double now = w.time().unscaledTime;
+  if (a.phase == Phase::Menu) {
+    // the main menu's play control starts the game as the finger goes down; the same finger runs
+    engine::GameObject* play = a.screens->Find("MainMenu/Safe/Play");
+    if (auto at = play ? a.screens->PointOn(*play) : std::nullopt) {
+      a.bot->BeginLevel(*core, 0xB07 + a.played, *at);
+      a.phase = Phase::Playing;
+    }
+  }
+  if (a.phase == Phase::Ended && now - a.phaseStart > 2.5) {
+    // the result screen's own controls, as a player leaves it
+    a.bot->EndLevel();
+    if (!a.won && a.screens->CanPress("GameOver/Safe/Revive/NoThanks")) a.screens->Tap("GameOver/Safe/Revive/NoThanks");
+    const char* leave = !a.won ? "GameOver/Safe/Retry/Menu"
+                        : a.screens->CanPress("Victory/Safe/Collect") ? "Victory/Safe/Collect"
+                                                                       : "Victory/Safe/Continue";
+    if (a.screens->CanPress(leave) && a.screens->Tap(leave)) {
+      a.phase = Phase::Menu;
+      ++a.played;
+    }
+  }
+  if (a.phase != Phase::Menu) a.bot->Tick();
+}
+
+void AutoplayAfterStep(Game& g, double start, double spent) {
+  auto& a = g.autoplay;
+  using Phase = Game::Autoplay::Phase;
+  double since = g.world->time().unscaledTime - a.phaseStart;
+  bool measuring = !a.lineups.empty() && (a.phase == Phase::Lineup || (a.phase == Phase::Ended && since < 2.0));
+  a.measuring = measuring;
+  if (measuring && a.lastFrameStart > 0) {
+    a.lineups.back().intervalMs.push_back(start - a.lastFrameStart);
+    a.lineups.back().pageMs.push_back(spent);
+  }
+  a.lastFrameStart = start;
+}
+
 void Frame() {
   Game& g = *game;
   const double start = emscripten_get_now();
+  if (g.autoplay.bot) AutoplayBeforeStep(g);
   g.world->Step();
   auto& t = g.frameTime;
   const double spent = emscripten_get_now() - start;
+  if (g.autoplay.bot) AutoplayAfterStep(g, start, spent);
   t.sum += spent;
   t.longest = std::max(t.longest, spent);
   ++t.count;
@@ -142,12 +261,39 @@ nlohmann::json Status(Game& g) {
           if (ArrestTrigger* gate = place->gameObject().GetComponentInChildren<ArrestTrigger>())
             j["culpritGate"] = OnPage(w, g, gate->transform().position());
   }
+  // the screen shown (the root's full screens), and where a tap reaches the menu's play control
+  if (UIRootController* root = w.FindFirst<UIRootController>()) {
+    auto shown = [](const auto& menu) { return menu && menu->gameObject().activeInHierarchy(); };
+    j["screen"] = shown(root->victory) ? "victory" : shown(root->gameOver) ? "gameOver"
+                  : shown(root->coreGame) ? "coreGame" : shown(root->mainMenu) ? "mainMenu" : "none";
+  }
+  {
+    engine::ScriptedFinger none;  // only looks: never pressed
+    bot::ScreenFinger screens(w, none);
+    engine::GameObject* play = screens.Find("MainMenu/Safe/Play");
+    if (auto at = play ? screens.PointOn(*play) : std::nullopt) {
+      double ratio = g.web->pixelRatio();
+      j["playControl"] = {{"x", at->x / ratio}, {"y", (g.web->canvasHeight() - at->y) / ratio}};
+    }
+  }
   nlohmann::json files = nlohmann::json::object();
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(g.web->DataFolder(), ec))
     if (entry.is_regular_file(ec))
       files[entry.path().filename().string()] = engine::ReadFile(entry.path()).value_or("");
   j["files"] = files;
+  {
+    const engine::RenderStats& rs = g.web->renderer().stats();
+    j["render"] = {{"drawCalls", rs.drawCalls}, {"instances", rs.instances}, {"triangles", rs.triangles}, {"particles", rs.particles}};
+  }
+  if (const engine::GpuTimes* gpu = g.web->renderer().gpuTimes())
+    j["gpu"] = {{"frames", gpu->frames()}, {"sumsMs", gpu->sumsMs()}};
+  if (g.autoplay.bot) {
+    nlohmann::json lineups = nlohmann::json::array();
+    for (const auto& l : g.autoplay.lineups)
+      lineups.push_back({{"intervalMs", l.intervalMs}, {"pageMs", l.pageMs}, {"won", l.won}});
+    j["autoplay"] = {{"played", g.autoplay.played}, {"measuring", g.autoplay.measuring}, {"lineups", lineups}};
+  }
   return j;
 }
 
@@ -185,7 +331,16 @@ int main() {
     ShowError(std::string("The game cannot start: ") + e.what() + ".");
     return 1;
   }
+  // index.html?profile: the device time of each part of a frame, in the status (for the bench)
+  if (PageQuery("profile") &&
+      emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "EXT_disjoint_timer_query_webgl2"))
+    g->web->renderer().TimeGpu();
   game = g.release();
+  if (PageQuery("autoplay")) {
+    int level = 0;
+    if (auto l = PageQuery("level")) level = std::clamp(std::atoi(l->c_str()), 0, 1000);
+    StartAutoplay(*game, level);
+  }
   emscripten_set_main_loop(Frame, 0, false);
   return 0;
 }

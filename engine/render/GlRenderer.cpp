@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/render/GlShader.h"
+#include "engine/render/GpuTimes.h"
 #include "engine/render/SceneShaders.h"
 #include "engine/render/UiRenderer.h"
 
@@ -51,7 +52,14 @@ GlRenderer::GlRenderer() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
+void GlRenderer::TimeGpu() {
+  if (gpuTimes_) return;
+  gpuTimes_ = std::make_unique<GpuTimes>();
+  scene_->gpuTimes = gpuTimes_.get();
+}
+
 GlRenderer::~GlRenderer() {
+  gpuTimes_.reset();
   ui_.reset();
   GlResources::Release(frame_);
   GlResources::Release(sketchScratch_);
@@ -76,6 +84,7 @@ void GlRenderer::RenderToTexture(World& world, Camera& cam) {
   GlResources::Resize(sketchScratch_, out.width, out.height, true);
   glBindFramebuffer(GL_FRAMEBUFFER, sketchScratch_.fbo);
   scene_->DrawCamera(world, cam, out.width, out.height, excluded, true);
+  if (gpuTimes_) gpuTimes_->Mark("sketch.pencil");
   glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
   glViewport(0, 0, out.width, out.height);
   glDisable(GL_DEPTH_TEST);
@@ -144,6 +153,7 @@ void GlRenderer::RenderMain(World& world, int width, int height) {
   scene_->DrawCamera(world, *cam, width, height, excluded, false);
   mainStats_ = scene_->stats;
   if (showColliders) scene_->DrawColliders(world, *cam);
+  if (gpuTimes_) gpuTimes_->Mark("fxaa");
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
@@ -164,7 +174,9 @@ void GlRenderer::RenderMain(World& world, int width, int height) {
 void GlRenderer::Render(World& world, int width, int height) {
   RenderTargets(world);
   RenderMain(world, width, height);
+  if (gpuTimes_) gpuTimes_->Mark("ui");
   ui_->Render(world, width, height);
+  if (gpuTimes_) gpuTimes_->EndFrame();
   if (showTextures) {
     // copied into the top left corner at their own size
     int x = 12;

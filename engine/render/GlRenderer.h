@@ -16,6 +16,7 @@ class World;
 class Camera;
 class RenderTexture;
 class UiRenderer;
+class GpuTimes;
 
 class GlRenderer {
  public:
@@ -30,6 +31,10 @@ class GlRenderer {
   // The picture a render texture holds (to show it in the interface); 0 before its camera drew.
   uint32_t TextureOf(const RenderTexture& texture) const { return res_->ColorOf(texture); }
   GlResources& resources() { return *res_; }
+  // Developer measurement: from now on, the device time of each part of a frame (the extension
+  // for timer queries must be on where it is one).
+  void TimeGpu();
+  const GpuTimes* gpuTimes() const { return gpuTimes_.get(); }
   // What the main camera drew in the last frame.
   const RenderStats& stats() const { return mainStats_; }
 
@@ -49,6 +54,7 @@ class GlRenderer {
   uint32_t fxaaProgram_ = 0, sketchProgram_ = 0, noiseTexture_ = 0;
   std::unordered_map<const Camera*, double> lastDrawn_;  // real time of each texture camera's last picture
   RenderStats mainStats_;
+  std::unique_ptr<GpuTimes> gpuTimes_;
 };
 
 }  // namespace engine

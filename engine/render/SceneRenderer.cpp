@@ -17,6 +17,7 @@
 #include "engine/Physics.h"
 #include "engine/World.h"
 #include "engine/render/GlShader.h"
+#include "engine/render/GpuTimes.h"
 #include "engine/render/SceneShaders.h"
 
 namespace engine {
@@ -500,6 +501,10 @@ void SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
     for (GameObject* r : world.roots()) Gather(*r, 0, f);
   }
 
+  auto mark = [&](const char* part) {
+    if (gpuTimes) gpuTimes->Mark(std::string(sketchInfo ? "sketch." : "main.") + part);
+  };
+  mark("clear");
   glViewport(0, 0, width, height);
   Sky defaults;
   const Sky& sky = f.sky ? *f.sky : defaults;
@@ -521,13 +526,18 @@ void SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_BLEND);
+  mark("opaque");
   DrawItems(f, false);
   glEnable(GL_BLEND);
+  mark("shadows");
   DrawShadows(f);
+  mark("sky");
   if (cam.background == CameraBackground::Sky) DrawSky(f);
   glDepthMask(GL_FALSE);
+  mark("transparent");
   DrawItems(f, true);
   glDepthMask(GL_TRUE);
+  mark("particles");
   DrawParticles(f);
   glBindVertexArray(0);
 }

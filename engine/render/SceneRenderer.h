@@ -18,6 +18,7 @@ class GameObject;
 class Material;
 class ParticleSystem;
 class Content;
+class GpuTimes;
 
 struct RenderStats {
   int drawCalls = 0;
@@ -42,6 +43,7 @@ class SceneRenderer {
   void DrawColliders(World& world, Camera& cam);
 
   RenderStats stats;  // of the last DrawCamera
+  GpuTimes* gpuTimes = nullptr;  // when set, each pass of DrawCamera is timed
 
  private:
   struct Item;

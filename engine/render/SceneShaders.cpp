@@ -231,9 +231,14 @@ void main() {
   vec2 wob = (vec2(Noise(px * 0.11), Noise(px * 0.11 + 17.0)) - 0.5) * 1.6 * uTexel;
   vec4 info = texture(uInfo, uv + wob);
   vec3 paper = uPaper * (0.965 + 0.035 * Noise(px * 0.6)) * (0.985 + 0.015 * Noise(px * 0.05));
+  // A software rasteriser runs every side of a branch, so the reads all sides share are made once:
+  // the colour, and the outline (without the wobble for objects in the normal look).
+  bool inked = info.a > 0.25 && info.a <= 0.75;
+  vec3 color = texture(uColor, uv).rgb;
+  float e = Edge(inked ? uv : uv + wob, info, 1.0);
   vec3 result = paper;
   if (info.a > 0.75) {
-    float l = dot(toLinear(texture(uColor, uv).rgb), vec3(0.2126, 0.7152, 0.0722));
+    float l = dot(toLinear(color), vec3(0.2126, 0.7152, 0.0722));
     float tone = clamp(1.0 - l * 1.25, 0.0, 1.0);
     float h = 0.0;
     if (tone > 0.18) h = max(h, Lines(px.x + px.y, 5.0, 1.1, px) * smoothstep(0.18, 0.35, tone));
@@ -241,14 +246,10 @@ void main() {
     if (tone > 0.7) h = max(h, Lines(px.x + px.y + 2.5, 5.0, 1.3, px + 23.0) * smoothstep(0.7, 0.85, tone));
     if (tone > 0.85) h = max(h, Lines(px.y, 4.0, 1.4, px + 41.0));
     result = mix(paper, uGraphite, h * 0.75);
-    float e = Edge(uv + wob, info, 1.0);
     result = mix(result, uGraphite * 0.8, e * (0.75 + 0.25 * Noise(px * 0.5)));
-  } else if (info.a > 0.25) {
-    result = texture(uColor, uv).rgb;
-    float e = Edge(uv, info, 1.0);
-    result = mix(result, toSrgb(vec3(0.02, 0.025, 0.05)), e * 0.85);
+  } else if (inked) {
+    result = mix(color, toSrgb(vec3(0.02, 0.025, 0.05)), e * 0.85);
   } else {
-    float e = Edge(uv + wob, info, 1.0);
     result = mix(result, uGraphite * 0.8, e * 0.8);
   }
   fragColor = vec4(result, 1.0);

@@ -1,13 +1,14 @@
 // Interface drawing: the world's draw list (built by the interface system) uploaded once per
-// frame and drawn batch by batch with premultiplied alpha. One shader serves pictures, distance-
-// field glyphs (edge, bold and outline from the distance) and plain colours, and clips each
-// vertex's triangles to its mask's screen rectangle.
+// frame and drawn batch by batch with premultiplied alpha, each run of one shade with its own
+// program: pictures, distance-field glyphs (edge, bold and outline from the distance) and plain
+// colours. Each vertex's triangles are clipped to its mask's screen rectangle.
 #include "engine/render/UiRenderer.h"
 
 #include "engine/render/Gl.h"
 #include "engine/render/GlResources.h"
 #include "engine/render/GlShader.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <unordered_map>
 
@@ -20,6 +21,8 @@ namespace engine {
 
 namespace {
 
+// One program per shade: a software rasteriser pays per pixel for every varying and every
+// instruction, so each draws with only what its shade needs.
 const char* kUiVertex = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -27,56 +30,76 @@ layout(location = 3) in vec4 aOutline;
 layout(location = 4) in vec4 aParams;
 layout(location = 5) in vec4 aClip;
 uniform vec2 uScreen;
-out vec2 vUv;
 out vec4 vColor;
-out vec4 vOutline;
-out vec4 vParams;
 out vec4 vClip;
 out vec2 vPos;
+#ifndef PLAIN
+out vec2 vUv;
+#endif
+#ifdef GLYPH
+out vec4 vOutline;
+out vec2 vParams;
+#endif
 void main() {
-  vUv = aUv;
   vColor = aColor;
-  vOutline = aOutline;
-  vParams = aParams;
   vClip = aClip;
   vPos = aPos;
+#ifndef PLAIN
+  vUv = aUv;
+#endif
+#ifdef GLYPH
+  vOutline = aOutline;
+  vParams = aParams.yz;
+#endif
   gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 })";
 
-// params: x shade (0 picture, 1 glyph, 2 plain colour), y bold and z outline width in
-// distance-field steps. Everything is computed in uniform control flow (the distance's screen
-// derivative must be).
-const char* kUiFragment = R"(in vec2 vUv;
-in vec4 vColor;
-in vec4 vOutline;
-in vec4 vParams;
+// Glyph params: x bold and y outline width in distance-field steps. The distance's screen
+// derivative is taken in uniform control flow.
+const char* kUiFragment = R"(in vec4 vColor;
 in vec4 vClip;
 in vec2 vPos;
+#ifndef PLAIN
+in vec2 vUv;
 uniform sampler2D uTex;
+#endif
+#ifdef GLYPH
+in vec4 vOutline;
+in vec2 vParams;
+#endif
 out vec4 fragColor;
 void main() {
+#if defined(GLYPH)
   vec4 t = texture(uTex, vUv);
   float w = max(fwidth(t.r) * 0.7, 0.5 / 255.0);
-  float edge = 0.5 - vParams.y / 255.0;
+  float edge = 0.5 - vParams.x / 255.0;
   float fill = smoothstep(edge - w, edge + w, t.r);
-  float outlineEdge = edge - vParams.z / 255.0;
-  float outline = vParams.z > 0.5 ? smoothstep(outlineEdge - w, outlineEdge + w, t.r) : 0.0;
+  float outlineEdge = edge - vParams.y / 255.0;
+  float outline = vParams.y > 0.5 ? smoothstep(outlineEdge - w, outlineEdge + w, t.r) : 0.0;
   vec4 fillColor = vec4(vColor.rgb, 1.0) * (vColor.a * fill);
   vec4 outlineColor = vec4(vOutline.rgb, 1.0) * (vOutline.a * outline);
-  vec4 glyph = fillColor + outlineColor * (1.0 - fillColor.a);
-  vec4 picture = t * vec4(vColor.rgb * vColor.a, vColor.a);
-  vec4 plain = vec4(vColor.rgb * vColor.a, vColor.a);
-  vec4 c = vParams.x < 0.5 ? picture : (vParams.x < 1.5 ? glyph : plain);
+  vec4 c = fillColor + outlineColor * (1.0 - fillColor.a);
+#elif defined(PICTURE)
+  vec4 c = texture(uTex, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+#else
+  vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);
+#endif
   float inside = step(vClip.x, vPos.x) * step(vClip.y, vPos.y) * step(vPos.x, vClip.z) * step(vPos.y, vClip.w);
   fragColor = c * inside;
 })";
+
+// the program of each UiShade, in its order
+const char* const kShadeDefines[3] = {"#define PICTURE\n", "#define GLYPH\n", "#define PLAIN\n"};
 
 }  // namespace
 
 struct UiRenderer::State {
   const GlResources* targets = nullptr;
-  GLuint program = 0, vao = 0, vbo = 0, ibo = 0, white = 0;
-  GLint uScreen = -1, uTex = -1;
+  struct Program {
+    GLuint id = 0;
+    GLint uScreen = -1, uTex = -1;
+  } programs[3];
+  GLuint vao = 0, vbo = 0, ibo = 0, white = 0;
   size_t vboBytes = 0, iboBytes = 0;
   struct Tex {
     GLuint id = 0;
@@ -91,9 +114,12 @@ struct UiRenderer::State {
 UiRenderer::UiRenderer(const GlResources& targets) : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.targets = &targets;
-  s.program = gl::BuildProgram("interface", kUiVertex, kUiFragment);
-  s.uScreen = glGetUniformLocation(s.program, "uScreen");
-  s.uTex = glGetUniformLocation(s.program, "uTex");
+  for (int i = 0; i < 3; ++i) {
+    State::Program& p = s.programs[i];
+    p.id = gl::BuildProgram("interface", kUiVertex, kUiFragment, kShadeDefines[i]);
+    p.uScreen = glGetUniformLocation(p.id, "uScreen");
+    p.uTex = glGetUniformLocation(p.id, "uTex");
+  }
   glGenVertexArrays(1, &s.vao);
   glGenBuffers(1, &s.vbo);
   glGenBuffers(1, &s.ibo);
@@ -125,7 +151,7 @@ UiRenderer::~UiRenderer() {
   glDeleteBuffers(1, &s.vbo);
   glDeleteBuffers(1, &s.ibo);
   glDeleteVertexArrays(1, &s.vao);
-  glDeleteProgram(s.program);
+  for (const State::Program& p : s.programs) glDeleteProgram(p.id);
 }
 
 GLuint UiRenderer::State::Bind(const UiTexture* t) {
@@ -160,7 +186,9 @@ GLuint UiRenderer::State::Bind(const UiTexture* t) {
 
 void UiRenderer::Render(World& world, int width, int height) {
   State& s = *state_;
-  if (!s.program || width <= 0 || height <= 0) return;
+  for (const State::Program& p : s.programs)
+    if (!p.id) return;
+  if (width <= 0 || height <= 0) return;
   UiSystem& ui = UiSystem::Of(world);
   ui.BuildDrawList(s.list);
   const UiDrawList& d = s.list;
@@ -185,15 +213,31 @@ void UiRenderer::Render(World& world, int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied
-  glUseProgram(s.program);
-  glUniform2f(s.uScreen, static_cast<float>(d.screenWidth > 0 ? d.screenWidth : width),
-              static_cast<float>(d.screenHeight > 0 ? d.screenHeight : height));
-  glUniform1i(s.uTex, 0);
+  const float screenW = static_cast<float>(d.screenWidth > 0 ? d.screenWidth : width);
+  const float screenH = static_cast<float>(d.screenHeight > 0 ? d.screenHeight : height);
+  for (const State::Program& p : s.programs) {
+    glUseProgram(p.id);
+    glUniform2f(p.uScreen, screenW, screenH);
+    if (p.uTex >= 0) glUniform1i(p.uTex, 0);
+  }
   glActiveTexture(GL_TEXTURE0);
+  int bound = -1;
   for (const UiBatch& b : d.batches) {
     glBindTexture(GL_TEXTURE_2D, s.Bind(b.texture));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<size_t>(b.firstIndex) * sizeof(uint32_t)));
+    // runs of triangles of one shade, each with its program
+    const uint32_t end = b.firstIndex + b.indexCount;
+    for (uint32_t i = b.firstIndex; i < end;) {
+      const uint8_t shade = std::min<uint8_t>(d.vertices[d.indices[i]].shade, 2);
+      uint32_t j = i + 3;
+      while (j < end && std::min<uint8_t>(d.vertices[d.indices[j]].shade, 2) == shade) j += 3;
+      if (bound != shade) {
+        glUseProgram(s.programs[shade].id);
+        bound = shade;
+      }
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(j - i), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<size_t>(i) * sizeof(uint32_t)));
+      i = j;
+    }
   }
   glBindVertexArray(0);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -256,6 +256,11 @@ float WebPlatform::BeginFrame(Input& input, int targetFrameRate) {
   }
   fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.gone; }),
                  fingers_.end());
+  if (scripted_) {
+    input.touches.clear();
+    Touch t;
+    if (finger_.NextTouch(t)) input.touches.push_back(t);
+  }
 
   double now = emscripten_get_now();
   double dt = (now - lastTime_) / 1000.0;
@@ -356,7 +361,10 @@ void WebPlatform::Attach(World& world) {
   attr.majorVersion = 2;
   attr.minorVersion = 0;
   attr.alpha = EM_FALSE;
-  attr.depth = EM_TRUE;
+  // The renderer draws the scene offscreen and smooths it into the page's picture (its
+  // anti-aliasing stays on here), so that picture needs no depth: one full-screen buffer less for
+  // the browser to clear after every frame.
+  attr.depth = EM_FALSE;
   attr.stencil = EM_FALSE;
   attr.antialias = EM_FALSE;  // the desktop window draws without multisampling too
   attr.premultipliedAlpha = EM_FALSE;

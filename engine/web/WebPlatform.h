@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Platform.h"
+#include "engine/ScriptedFinger.h"
 
 namespace engine {
 
@@ -48,6 +49,14 @@ class WebPlatform final : public Platform {
   void Attach(World& world);
   // Whether the data folder is kept by the browser (false: saves last while the page is open).
   bool storageAvailable() const;
+  // A finger a program plays with (the bot of the page's autoplay); once used, it replaces the
+  // screen's touches.
+  ScriptedFinger& finger() {
+    scripted_ = true;
+    return finger_;
+  }
+  // The renderer, once Attach made it.
+  GlRenderer& renderer() { return *renderer_; }
 
   // What the page's status hook reports.
   struct Counters {
@@ -111,6 +120,8 @@ class WebPlatform final : public Platform {
   bool backPending_ = false;
   std::vector<char> keys_;
   bool hidden_ = false;
+  ScriptedFinger finger_;
+  bool scripted_ = false;
   Counters counters_;
 };
 

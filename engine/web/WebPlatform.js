@@ -27,6 +27,11 @@ mergeInto(LibraryManager.library, {
     mountData: function () {
       try {
         FS.mkdir(CDWeb.dataFolder);
+        if (new URLSearchParams(location.search).has('autoplay')) {
+          // the bot's games never touch the player's progress
+          CDWeb.storeProblem = 'the autoplay keeps its data in memory';
+          return;
+        }
         if (typeof indexedDB === 'undefined' || !indexedDB) {
           CDWeb.storeProblem = 'IndexedDB is not available';
           return;

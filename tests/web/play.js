@@ -1,30 +1,22 @@
 #!/usr/bin/env node
 // The browser build played in headless Chromium as on a phone (a 360x640 viewport at 1.5 device
 // pixels per CSS pixel, touch events), driven through the DevTools protocol: the page loads from
-// 127.0.0.1 and draws its first frame, a tap starts a level, a held drag steers and a second finger
-// does not, the level is played to its end, the save survives a reload, an unreadable save is kept
-// aside, and the back key, page visibility, sound, vibration, language and new tabs work. The game
-// is read through its status hook (window.cdStatus). Also measured, and printed, not asserted:
+// 127.0.0.1 and shows the main menu, a tap on its play control starts a level that looks unlike the
+// menu, a held drag steers and a second finger does not, the level is played to its end, the save
+// survives a reload, an unreadable save is kept aside, and the back key, page visibility, sound,
+// vibration, language and new tabs work. The game is read through its status hook (window.cdStatus). Also measured, and printed, not asserted:
 // the first frame's time, the transfer size and the frames per second while playing.
 //
 // Usage: node play.js --build build/web [--chromium /usr/bin/chromium] [--shots DIR]
 'use strict';
-const { chromium } = require('playwright-core');
-const { spawn } = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
+const { VIEW, RATIO, option, serve, launchPhone } = require('./browser');
 
-function option(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
 const buildDir = path.resolve(option('--build', path.join(__dirname, '../../build/web')));
 const chromiumPath = option('--chromium', process.env.CD_CHROMIUM || '/usr/bin/chromium');
 const shotsDir = path.resolve(option('--shots', path.join(buildDir, 'test-shots')));
-const VIEW = { width: 360, height: 640 };
-const RATIO = 1.5;  // 540x960 device pixels
 
 // ---------------------------------------------------------------- reporting
 
@@ -135,21 +127,6 @@ async function shot(page, name) {
   return decodePng(png);
 }
 
-// ---------------------------------------------------------------- the server
-
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(__dirname, '../../app/web/serve.py'), buildDir, '--port', '0'],
-                         { env: { ...process.env, CD_SERVE_QUIET: '1' }, stdio: ['ignore', 'pipe', 'inherit'] });
-    server.stdout.setEncoding('utf8');
-    server.stdout.on('data', (text) => {
-      const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(text);
-      if (m) resolve({ server, url: m[0] });
-    });
-    server.on('exit', (code) => reject(new Error('the server stopped with code ' + code)));
-  });
-}
-
 // ---------------------------------------------------------------- the phone
 
 class Finger {
@@ -181,19 +158,9 @@ const PLAYING = ['started', 'sectionEnding', 'sectionTransition'];
 
 async function main() {
   fs.mkdirSync(shotsDir, { recursive: true });
-  const { server, url } = await serve();
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'culprit-dash-chromium-'));
-  const args = [
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader',  // WebGL 2 drawn in software
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--disable-quic', '--autoplay-policy=user-gesture-required',
-  ];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath, headless: true, args,
-    viewport: VIEW, deviceScaleFactor: RATIO, isMobile: true, hasTouch: true,
-    locale: 'fr-FR',
-  });
+  const { server, url } = await serve(buildDir);
+  const browser = await launchPhone(chromiumPath);
+  const context = browser.context;
   const errors = [];
   let missingOnPurpose = false;  // while the tests ask for pages that do not exist
   let page = context.pages()[0] || await context.newPage();
@@ -214,12 +181,18 @@ async function main() {
   finger.x = VIEW.width / 2;
 
   try {
-    await step('the page loads from 127.0.0.1 and draws its first frame', async () => {
+    await step('the page loads from 127.0.0.1 and shows the main menu', async () => {
       await page.goto(url);
+      check(new URL(page.url()).hostname === '127.0.0.1', `the page came from ${page.url()}`);
       await page.waitForFunction(() => window.cdFirstFrameMs, null, { timeout: 30000 });
-      const s = await status(page);
+      const s = await until('the main menu', async () => {
+        const s = await status(page);
+        return s.screen === 'mainMenu' && s.playControl ? s : null;
+      }, 5000);
       check(s.frame >= 1, 'no frame ran');
       check(s.state === 'warmup', `the level is not waiting for the start control: ${s.state}`);
+      check(s.playControl.x > 0 && s.playControl.x < VIEW.width && s.playControl.y > 0 && s.playControl.y < VIEW.height,
+            `the play control is off the screen at ${JSON.stringify(s.playControl)}`);
       check(s.canvas.width === VIEW.width * RATIO && s.canvas.height === VIEW.height * RATIO,
             `the canvas has ${s.canvas.width}x${s.canvas.height} pixels, not the device's`);
       check(await page.evaluate(() => document.getElementById('loading').classList.contains('done')),
@@ -236,9 +209,9 @@ async function main() {
         return { downloaded: done, mainMs: Math.round(cdStatus().mainMs), firstFrameMs: Math.round(window.cdFirstFrameMs) };
       });
       await sleep(300);
-      first = await shot(page, '1-first-frame');
+      first = await shot(page, '1-main-menu');
       const st = imageStats(first);
-      check(st.colours >= 6 && st.spread > 4, `the first frame looks blank (${st.colours} colours)`);
+      check(st.colours >= 6 && st.spread > 4, `the main menu looks blank (${st.colours} colours)`);
     });
 
     await step('the device language comes from navigator.languages', async () => {
@@ -247,9 +220,9 @@ async function main() {
       check(s.mobile, 'a touch phone is not seen as mobile');
     });
 
-    await step('a tap starts a level and the first touch starts the sound', async () => {
+    await step('a tap on the menu\'s play control starts the level and the sound', async () => {
       const before = await status(page);
-      await finger.down(0, 180, 400);
+      await finger.down(0, before.playControl.x, before.playControl.y);
       await sleep(60);
       await finger.up(0);
       const s = await until('the started state', async () => {
@@ -257,6 +230,13 @@ async function main() {
         return s.started && s.state === 'started' ? s : null;
       }, 5000);
       check(s.frame > before.frame, 'no frames ran');
+      check(s.screen === 'coreGame', `the in-game screen is not shown but ${s.screen}`);
+      await sleep(700);
+      const playing = await shot(page, '2-playing');
+      const st = imageStats(playing);
+      check(st.colours >= 6 && st.spread > 4, 'the level looks blank');
+      const share = differingShare(first, playing);
+      check(share > 0.03, `the level looks like the main menu (${(share * 100).toFixed(1)} % differ)`);
       const audio = await until('running audio', async () => {
         const a = await page.evaluate(() => Module.cdAudioInfo());
         return a.state === 'running' && a.kind !== 'starting' ? a : null;
@@ -334,7 +314,7 @@ async function main() {
       check(s.state === 'won', `the culprit was not arrested (${s.state})`);
       check(s.vibrations >= 1, 'reaching the end zone did not vibrate');
       await sleep(1500);
-      const last = await shot(page, '2-level-end');
+      const last = await shot(page, '3-level-end');
       const st = imageStats(last);
       check(st.colours >= 6 && st.spread > 4, 'the last frame looks blank');
       const share = differingShare(first, last);
@@ -495,9 +475,8 @@ async function main() {
       check(total <= 3 * 1024 * 1024, `${total} bytes compressed, over 3 MB`);
     });
   } finally {
-    await context.close().catch(() => {});
+    await browser.close();
     server.kill();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
 
   const fps = (measured.fps || []).map((f) => f.fps);
