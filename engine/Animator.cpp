@@ -238,14 +238,17 @@ int FindAny(const std::vector<AnimatorControllerParameter>& ps, std::string_view
 }
 }  // namespace
 
-const int* Animator::ConditionParameters(size_t k) const {
+const Animator::ConditionParameter* Animator::ConditionParameters(size_t k) const {
   const AnimatorState& s = states[k];
   if (conditionIndex_.size() != states.size()) conditionIndex_.resize(states.size());
   ConditionIndex& x = conditionIndex_[k];
   if (x.conditions != s.conditions.data() || x.count != s.conditions.size() || x.parameters != parameters_.data() ||
       x.parameterCount != parameters_.size()) {
     x.index.clear();
-    for (const AnimatorCondition& c : s.conditions) x.index.push_back(FindAny(parameters_, c.parameter));
+    for (const AnimatorCondition& c : s.conditions) {
+      int i = FindAny(parameters_, c.parameter);
+      x.index.push_back({i, i >= 0 ? parameters_[static_cast<size_t>(i)].type : AnimatorControllerParameterType::Float});
+    }
     x.conditions = s.conditions.data();
     x.count = s.conditions.size();
     x.parameters = parameters_.data();
@@ -255,14 +258,14 @@ const int* Animator::ConditionParameters(size_t k) const {
 }
 
 bool Animator::Holds(size_t k) {
-  const int* index = ConditionParameters(k);
+  const ConditionParameter* index = ConditionParameters(k);
   for (const AnimatorCondition& c : states[k].conditions) {
-    int i = *index++;
+    const ConditionParameter& p = *index++;
+    const int i = p.index;
     if (i < 0) {  // a condition on a parameter that does not exist never holds
       Unknown(c.parameter);
       return false;
     }
-    const auto& p = parameters_[static_cast<size_t>(i)];
     const Value& v = values_[static_cast<size_t>(i)];
     double x = 0;
     switch (p.type) {
@@ -286,22 +289,21 @@ bool Animator::Holds(size_t k) {
 }
 
 bool Animator::UsesSetTrigger(size_t k) const {
-  const int* index = ConditionParameters(k);
+  const ConditionParameter* index = ConditionParameters(k);
   for (const AnimatorCondition& c : states[k].conditions) {
-    int i = *index++;
-    if (i >= 0 && parameters_[static_cast<size_t>(i)].type == AnimatorControllerParameterType::Trigger &&
-        c.mode == AnimatorConditionMode::If && values_[static_cast<size_t>(i)].b)
+    const ConditionParameter& p = *index++;
+    if (p.index >= 0 && p.type == AnimatorControllerParameterType::Trigger && c.mode == AnimatorConditionMode::If &&
+        values_[static_cast<size_t>(p.index)].b)
       return true;
   }
   return false;
 }
 
 void Animator::ConsumeTriggers(size_t k) {
-  const int* index = ConditionParameters(k);
+  const ConditionParameter* index = ConditionParameters(k);
   for (size_t n = states[k].conditions.size(); n-- > 0;) {
-    int i = *index++;
-    if (i >= 0 && parameters_[static_cast<size_t>(i)].type == AnimatorControllerParameterType::Trigger)
-      values_[static_cast<size_t>(i)].b = false;
+    const ConditionParameter& p = *index++;
+    if (p.index >= 0 && p.type == AnimatorControllerParameterType::Trigger) values_[static_cast<size_t>(p.index)].b = false;
   }
 }
 

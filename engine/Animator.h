@@ -237,9 +237,14 @@ class Animator : public Component {
   void Unknown(std::string_view name);
   void UnknownId(int32_t id);
   void ResetToDefaults();
-  // The parameter index each condition of states[k] reads (-1: none), found once per state and
-  // kept while the state's conditions and the parameters stay where they are.
-  const int* ConditionParameters(size_t k) const;
+  // The parameter each condition of states[k] reads (index -1: none) and its type, found once per
+  // state and kept while the state's conditions and the parameters stay where they are (the type
+  // beside the index spares the frame's state choice a read of the parameter itself).
+  struct ConditionParameter {
+    int index;
+    AnimatorControllerParameterType type;
+  };
+  const ConditionParameter* ConditionParameters(size_t k) const;
   bool Holds(size_t k);
   bool UsesSetTrigger(size_t k) const;
   void ConsumeTriggers(size_t k);
@@ -256,7 +261,7 @@ class Animator : public Component {
     size_t count = 0;
     const AnimatorControllerParameter* parameters = nullptr;
     size_t parameterCount = 0;
-    std::vector<int> index;
+    std::vector<ConditionParameter> index;
   };
   mutable std::vector<ConditionIndex> conditionIndex_;
   std::vector<std::string> unknownParameters_;

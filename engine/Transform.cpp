@@ -10,6 +10,16 @@
 
 namespace engine {
 
+namespace {
+// Whether a canvas sits at t or above it (enabled or not: one enabled later looks afresh anyway).
+bool AtOrBelowCanvas(const Transform* t) {
+  for (; t; t = t->parent())
+    for (const auto& c : t->gameObject().components())
+      if (c->type().roles & kRoleCanvas) return true;
+  return false;
+}
+}  // namespace
+
 void Transform::MarkDirty() {
   if (dirty_) return;  // everything below is dirty already
   dirty_ = true;
@@ -156,7 +166,7 @@ void Transform::SetSiblingIndex(int index) {
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   size_t i = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(s.size())));
   s.insert(s.begin() + static_cast<std::ptrdiff_t>(i), this);
-  if (world()) world()->HierarchyChanged();
+  if (world()) world()->HierarchyChanged(AtOrBelowCanvas(parent_));
 }
 
 void Transform::SetAsLastSibling() {
@@ -199,6 +209,7 @@ Transform* Transform::Find(std::string_view path) const {
 
 void Transform::Reparent(Transform* parent) {
   GameObject& go = gameObject();
+  const bool nearCanvas = world() && (AtOrBelowCanvas(this) || AtOrBelowCanvas(parent));
   if (parent_) {
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
@@ -208,7 +219,7 @@ void Transform::Reparent(Transform* parent) {
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
   else if (go.isInScene() && world()) world()->AddRoot(&go);
-  if (world()) world()->HierarchyChanged();
+  if (world()) world()->HierarchyChanged(nearCanvas);
   ++placeVersion_;
   MarkDirtyForce();
 }

@@ -147,8 +147,12 @@ class World {
   // Raised each frame after the fixed steps, before Start and Update: the interface turns the
   // frame's touches into pointer events here, so a click lands before the components update.
   Event<> preUpdate;
-  // Bumped whenever an object changes parent or place among its siblings (interface caches).
+  // Bumped whenever an object changes parent or place among its siblings.
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  // Bumped when such a change can reach a canvas: the object leaves or joins a place at or below
+  // one, or moves among siblings there (the interface's element lists and layout groups). Moves
+  // of level objects leave it alone.
+  uint64_t canvasHierarchyVersion() const { return canvasHierarchyVersion_; }
 
   // Scene loading (content/scenes/*.json): builds everything, then brings it to life; a content
   // error throws AuthoringError naming the file and place and leaves nothing behind.
@@ -182,8 +186,9 @@ class World {
   void RemoveRoot(GameObject* go);
   void ActivationChanged(GameObject& go, bool nowActive);
   void ComponentEnabledChanged(Component& c);
-  void HierarchyChanged() {
+  void HierarchyChanged(bool nearCanvas) {
     ++hierarchyVersion_;
+    if (nearCanvas) ++canvasHierarchyVersion_;
     BodyLinksChanged();
   }
 
@@ -275,6 +280,7 @@ class World {
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   Camera* mainCamera_ = nullptr;
   uint64_t hierarchyVersion_ = 0;
+  uint64_t canvasHierarchyVersion_ = 0;
   uint64_t bodyLinksVersion_ = 1;
   World* previousCurrent_ = nullptr;
   // this world's entry in the table of live worlds (see FromHandle)

@@ -180,8 +180,8 @@ void UiSystem::UpdateLayout() {
   screenW_ = in.screenWidth;
   screenH_ = in.screenHeight;
   insets_ = insets;
-  if (world_->hierarchyVersion() != seenHierarchy_) {
-    seenHierarchy_ = world_->hierarchyVersion();
+  if (world_->canvasHierarchyVersion() != seenHierarchy_) {
+    seenHierarchy_ = world_->canvasHierarchyVersion();
     CheckParents();
   }
   for (Canvas* c : canvases_)
