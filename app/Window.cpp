@@ -23,7 +23,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/Type.h"
 #include "engine/World.h"
-#include "game/bot/Bot.h"
+#include "game/bot/Autoplay.h"
 #include "game/core/AppController.h"
 #include "game/core/CoreController.h"
 #include "game/bot/ScreenFinger.h"
@@ -132,88 +132,42 @@ int RunWindow(const WindowOptions& o) {
   std::vector<double> frameMs;
   double cpuMeasured = 0;
   // the bot's game: start control, play, a few seconds of the outcome, back to the menu
-  std::unique_ptr<bot::Bot> player;
-  std::unique_ptr<bot::ScreenFinger> screens;
-  AppController* app = nullptr;
-  CoreController* core = nullptr;
-  enum class Phase { Menu, Playing, Lineup, Ended } phase = Phase::Menu;
-  double phaseStart = 0;
-  int played = 0;
-  bool wonLast = false;
+  std::unique_ptr<bot::Autoplay> autoplay;
   bool shotTaken = false;
   bool menuReported = false;
   engine::ScriptedFinger probe;  // only looks: it never touches
   if (o.autoplay || o.level > 0) {
-    engine::World::Scope scope(world);
-    app = world.FindFirst<AppController>();
-    core = app ? app->coreGame.get() : nullptr;
-    if (!core) {
+    AppController* app = bot::StartAtLevel(world, o.level);
+    if (!app) {
       std::cerr << "error: the scene has no application controller with a core game to play\n";
       return 1;
     }
-    world.Step();  // the menu, with the saved level warmed up behind it
-    for (int i = 0; i < o.level; ++i) app->DebugNextLevel();
     if (o.autoplay) {
-      player = std::make_unique<bot::Bot>(world, sdl->finger());
-      screens = std::make_unique<bot::ScreenFinger>(world, sdl->finger());
-      core->onReachEndZone.AddListener([&] {
-        phase = Phase::Lineup;
-        phaseStart = world.time().unscaledTime;
-      });
-      core->onGameWon.AddListener([&] {
-        phase = Phase::Ended;
-        wonLast = true;
-        phaseStart = world.time().unscaledTime;
-      });
-      core->onGameOver.AddListener([&] {
-        phase = Phase::Ended;
-        wonLast = false;
-        phaseStart = world.time().unscaledTime;
-      });
+      autoplay = std::make_unique<bot::Autoplay>(world, sdl->finger(), *app->coreGame.get());
+      autoplay->resultSeconds = std::max(2.5, o.screenshotDelay + 0.5);
     }
   }
+  using Phase = bot::Autoplay::Phase;
   for (int frame = 0; !sdl->quitRequested && (count < 0 || frame < count); ++frame) {
     if (shot && o.screenshotAt.empty() && frame == count - 1) sdl->RequestScreenshot(o.screenshot);
-    if (player) {
-      engine::World::Scope scope(world);
-      double now = world.time().unscaledTime;
-      if (phase == Phase::Menu && frame > 0) {
-        // the main menu's play control starts the game as the finger goes down; the same finger runs
-        engine::GameObject* play = screens->Find("MainMenu/Safe/Play");
-        if (auto at = play ? screens->PointOn(*play) : std::nullopt) {
-          player->BeginLevel(*core, 0xB07 + played, *at);
-          phase = Phase::Playing;
-        }
-      }
+    if (autoplay) {
       // the moment asked for, once
+      const Phase phase = autoplay->phase();
+      const bool won = autoplay->wonLast();
       bool at = (o.screenshotAt == "lineup" && phase == Phase::Lineup) ||
-                (phase == Phase::Ended && ((o.screenshotAt == "won" && wonLast) || (o.screenshotAt == "lost" && !wonLast)));
-      if (at && !shotTaken && now - phaseStart >= o.screenshotDelay) {
+                (phase == Phase::Ended && ((o.screenshotAt == "won" && won) || (o.screenshotAt == "lost" && !won)));
+      if (at && !shotTaken && autoplay->PhaseSeconds() >= o.screenshotDelay) {
         sdl->RequestScreenshot(o.screenshot);
         shotTaken = true;
       }
-      if (phase == Phase::Ended && now - phaseStart > std::max(2.5, o.screenshotDelay + 0.5)) {
-        // the result screen's own controls: collect (or continue) after a win, back to the menu
-        // after a loss; the next level starts once the main menu's play control can be reached
-        player->EndLevel();
-        if (!wonLast && screens->CanPress("GameOver/Safe/Revive/NoThanks")) screens->Tap("GameOver/Safe/Revive/NoThanks");
-        const char* leave = !wonLast ? "GameOver/Safe/Retry/Menu"
-                            : screens->CanPress("Victory/Safe/Collect") ? "Victory/Safe/Collect"
-                                                                        : "Victory/Safe/Continue";
-        if (screens->CanPress(leave) && screens->Tap(leave)) {
-          phase = Phase::Menu;
-          ++played;
-        }
-      }
-      if (phase != Phase::Menu) player->Tick();
+      if (frame > 0) autoplay->BeforeStep();
     }
     auto t0 = std::chrono::steady_clock::now();
     double cpu0 = CpuSeconds();
     world.Step();
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     // the first second (start-up, first uploads) is left out
-    bool measuring = frame >= 60 && (!o.measureLineup || phase == Phase::Lineup ||
-                                     (phase == Phase::Ended && world.time().unscaledTime - phaseStart < 2.0));
+    bool measuring = frame >= 60 && (!o.measureLineup || (autoplay && autoplay->InLineup()));
     if (frame == 0 && o.reportStartup)
       // the processor time of the main thread and of the whole program tell a busy machine's wait
       // apart from the start-up's own work

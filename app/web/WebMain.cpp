@@ -22,7 +22,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/GpuTimes.h"
 #include "engine/web/WebPlatform.h"
-#include "game/bot/Bot.h"
+#include "game/bot/Autoplay.h"
 #include "game/bot/ScreenFinger.h"
 #include "game/core/AppController.h"
 #include "game/core/CoreController.h"
@@ -53,13 +53,8 @@ struct Game {
   } frameTime;
   // The page's autoplay (index.html?autoplay&level=N): the bot plays level after level, and the
   // frames of each line-up, from its entry to two seconds after the outcome, are timed.
-  struct Autoplay {
-    std::unique_ptr<bot::Bot> bot;
-    std::unique_ptr<bot::ScreenFinger> screens;
-    enum class Phase { Menu, Playing, Lineup, Ended } phase = Phase::Menu;
-    double phaseStart = 0;
-    bool won = false;
-    int played = 0;
+  std::unique_ptr<bot::Autoplay> autoplay;
+  struct {
     double lastFrameStart = 0;
     bool measuring = false;  // in a line-up's timed frames
     // per line-up: the time between frames as the browser showed them, and the page's own time
@@ -68,7 +63,7 @@ struct Game {
       bool won = false;
     };
     std::vector<Lineup> lineups;
-  } autoplay;
+  } lineupTimes;
 };
 // The page runs one game; the browser's frame callback and the status hook reach it here.
 Game* game = nullptr;
@@ -99,84 +94,36 @@ std::optional<std::string> PageQuery(const char* name) {
 
 void StartAutoplay(Game& g, int level) {
   engine::World& w = *g.world;
-  engine::World::Scope scope(w);
-  AppController* app = w.FindFirst<AppController>();
-  CoreController* core = app ? app->coreGame.get() : nullptr;
-  if (!core) return;
-  w.Step();  // the menu, with the saved level warmed up behind it
-  for (int i = 0; i < level; ++i) app->DebugNextLevel();
-  auto& a = g.autoplay;
-  a.bot = std::make_unique<bot::Bot>(w, g.web->finger());
-  a.screens = std::make_unique<bot::ScreenFinger>(w, g.web->finger());
-  core->onReachEndZone.AddListener([&a, &w] {
-    a.phase = Game::Autoplay::Phase::Lineup;
-    a.phaseStart = w.time().unscaledTime;
-    a.lineups.emplace_back();
-  });
-  auto ended = [&a, &w](bool won) {
-    a.phase = Game::Autoplay::Phase::Ended;
-    a.won = won;
-    a.phaseStart = w.time().unscaledTime;
-    if (!a.lineups.empty()) a.lineups.back().won = won;
+  AppController* app = bot::StartAtLevel(w, level);
+  if (!app) return;
+  g.autoplay = std::make_unique<bot::Autoplay>(w, g.web->finger(), *app->coreGame.get());
+  auto& times = g.lineupTimes;
+  g.autoplay->onLineup = [&times] { times.lineups.emplace_back(); };
+  // a level lost before its line-up has no line-up to mark
+  g.autoplay->onOutcome = [&g](bool won) {
+    if (g.autoplay->InLineup()) g.lineupTimes.lineups.back().won = won;
   };
-  core->onGameWon.AddListener([ended] { ended(true); });
-  core->onGameOver.AddListener([ended] { ended(false); });
 }
 
-// Before the frame's step: the bot's finger, and the start and end of its levels.
-void AutoplayBeforeStep(Game& g) {
-  auto& a = g.autoplay;
-  engine::World& w = *g.world;
-  engine::World::Scope scope(w);
-  AppController* app = w.FindFirst<AppController>();
-  CoreController* core = app ? app->coreGame.get() : nullptr;
-  if (!core) return;
-  using Phase = Game::Autoplay::Phase;
-  double now = w.time().unscaledTime;
-  if (a.phase == Phase::Menu) {
-    // the main menu's play control starts the game as the finger goes down; the same finger runs
-    engine::GameObject* play = a.screens->Find("MainMenu/Safe/Play");
-    if (auto at = play ? a.screens->PointOn(*play) : std::nullopt) {
-      a.bot->BeginLevel(*core, 0xB07 + a.played, *at);
-      a.phase = Phase::Playing;
-    }
+// After the frame's step: the line-up's frames, timed by the page's clock.
+void TimeLineup(Game& g, double start, double spent) {
+  auto& t = g.lineupTimes;
+  t.measuring = g.autoplay->InLineup();
+  if (t.measuring && t.lastFrameStart > 0) {
+    t.lineups.back().intervalMs.push_back(start - t.lastFrameStart);
+    t.lineups.back().pageMs.push_back(spent);
   }
-  if (a.phase == Phase::Ended && now - a.phaseStart > 2.5) {
-    // the result screen's own controls, as a player leaves it
-    a.bot->EndLevel();
-    if (!a.won && a.screens->CanPress("GameOver/Safe/Revive/NoThanks")) a.screens->Tap("GameOver/Safe/Revive/NoThanks");
-    const char* leave = !a.won ? "GameOver/Safe/Retry/Menu"
-                        : a.screens->CanPress("Victory/Safe/Collect") ? "Victory/Safe/Collect"
-                                                                       : "Victory/Safe/Continue";
-    if (a.screens->CanPress(leave) && a.screens->Tap(leave)) {
-      a.phase = Phase::Menu;
-      ++a.played;
-    }
-  }
-  if (a.phase != Phase::Menu) a.bot->Tick();
-}
-
-void AutoplayAfterStep(Game& g, double start, double spent) {
-  auto& a = g.autoplay;
-  using Phase = Game::Autoplay::Phase;
-  double since = g.world->time().unscaledTime - a.phaseStart;
-  bool measuring = !a.lineups.empty() && (a.phase == Phase::Lineup || (a.phase == Phase::Ended && since < 2.0));
-  a.measuring = measuring;
-  if (measuring && a.lastFrameStart > 0) {
-    a.lineups.back().intervalMs.push_back(start - a.lastFrameStart);
-    a.lineups.back().pageMs.push_back(spent);
-  }
-  a.lastFrameStart = start;
+  t.lastFrameStart = start;
 }
 
 void Frame() {
   Game& g = *game;
   const double start = emscripten_get_now();
-  if (g.autoplay.bot) AutoplayBeforeStep(g);
+  if (g.autoplay) g.autoplay->BeforeStep();
   g.world->Step();
   auto& t = g.frameTime;
   const double spent = emscripten_get_now() - start;
-  if (g.autoplay.bot) AutoplayAfterStep(g, start, spent);
+  if (g.autoplay) TimeLineup(g, start, spent);
   t.sum += spent;
   t.longest = std::max(t.longest, spent);
   ++t.count;
@@ -288,11 +235,11 @@ nlohmann::json Status(Game& g) {
   }
   if (const engine::GpuTimes* gpu = g.web->renderer().gpuTimes())
     j["gpu"] = {{"frames", gpu->frames()}, {"sumsMs", gpu->sumsMs()}};
-  if (g.autoplay.bot) {
+  if (g.autoplay) {
     nlohmann::json lineups = nlohmann::json::array();
-    for (const auto& l : g.autoplay.lineups)
+    for (const auto& l : g.lineupTimes.lineups)
       lineups.push_back({{"intervalMs", l.intervalMs}, {"pageMs", l.pageMs}, {"won", l.won}});
-    j["autoplay"] = {{"played", g.autoplay.played}, {"measuring", g.autoplay.measuring}, {"lineups", lineups}};
+    j["autoplay"] = {{"played", g.autoplay->played()}, {"measuring", g.lineupTimes.measuring}, {"lineups", lineups}};
   }
   return j;
 }
