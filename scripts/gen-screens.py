@@ -267,6 +267,24 @@ def card(name, anchor, pos, size, children, color=WHITE, components=None, active
         fill("Face", components=[sliced("card", color)])] + children)
 
 
+def out_of_layout(node):
+    node["components"].append({"type": "LayoutElement", "ignoreLayout": True})
+    return node
+
+
+def closing_card(name, size, children, padding=50, spacing=40):
+    """A centred card whose height follows its rows: what is hidden (a control that does not apply)
+    leaves no empty band. Its shadow and face, and what sits on its edge, stay out of the column."""
+    node = card(name, (0.5, 0.5), (0, 0), size, children, components=[
+        {"type": "VerticalLayoutGroup", "padding": {"top": padding, "bottom": padding}, "spacing": spacing,
+         "childAlignment": "UpperCenter", "childControlWidth": False, "childControlHeight": True,
+         "childForceExpandWidth": False, "childForceExpandHeight": False},
+        {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}])
+    for child in node["children"][:2]:
+        out_of_layout(child)
+    return node
+
+
 def pill_button(name, anchor, pos, size, key, color, on_click, label_size=64, icon=None, path=None,
                 label_color=WHITE, extra_children=None, components=None, active=None):
     """A rounded button with a lip, its label and an optional icon before it."""
@@ -770,11 +788,11 @@ def settings():
         "version": {"ref": c + "/Version/Number"}, "vibrationToggle": {"ref": rows + "/Vibration/Switch"},
         "soundsToggle": {"ref": rows + "/Sound/Switch"}, "gdprButton": {"ref": rows + "/Privacy"}},
         [dim(0.55, [{"type": "Button", "transition": "None", "onClick": [call(p, "UISettings", "Hide")]}]), safe([
-            card("Card", (0.5, 0.5), (0, 0), (860, 820), [
+            closing_card("Card", (860, 820), [
                 ui("Heading", (0.5, 1), None, (0, -50), (700, 110), components=localized(
-                    "SETTINGS_TITLE", 80, TITLE, NAVY)),
-                round_button("Close", (1, 1), (30, 30), (110, 110), "close", [call(p, "UISettings", "Hide")],
-                             color=ORANGE),
+                    "SETTINGS_TITLE", 80, TITLE, NAVY) + [{"type": "LayoutElement", "preferredHeight": 110}]),
+                out_of_layout(round_button("Close", (1, 1), (30, 30), (110, 110), "close",
+                                           [call(p, "UISettings", "Hide")], color=ORANGE)),
                 ui("Rows", (0.5, 1), None, (0, -200), (720, 460), components=[
                     {"type": "VerticalLayoutGroup", "spacing": 40, "childAlignment": "UpperCenter",
                      "childControlWidth": False, "childControlHeight": False, "childForceExpandWidth": False,
@@ -789,7 +807,8 @@ def settings():
                                  ui("Label", (0, 0), (1, 1), (40, 0), (-120, 0), components=localized(
                                      "SETTINGS_PRIVACY", 52, TITLE, NAVY))]),
                 ]),
-                ui("Version", (0.5, 0), None, (0, 50), (700, 60), children=[
+                ui("Version", (0.5, 0), None, (0, 50), (700, 60), components=[
+                    {"type": "LayoutElement", "preferredHeight": 60}], children=[
                     ui("Label", (0.5, 0.5), None, (-160, 0), (300, 60), components=localized(
                         "SETTINGS_VERSION", 40, LABEL, [0.122, 0.165, 0.267, 0.6], align="MiddleRight")),
                     ui("Number", (0.5, 0.5), None, (160, 0), (300, 60), components=[
@@ -881,10 +900,11 @@ def debug():
         debug_button("Levels", (x0, -360), (475, 100), "DEBUG_LEVELS", act("OpenLevels")),
         debug_button("Cohorts", (x0 + col, -360), (475, 100), "DEBUG_COHORTS", act("OpenAbCohorts")),
     ])
-    # the protected part sits below the rows that are always there
-    protected = ui("Protected", (0, 1), (1, 1), (0, -640), (0, 480), pivot=(0.5, 1), active=False,
-                   children=protected["children"])
-    password = ui("Password", (0, 1), (1, 1), (0, -640), (0, 200), pivot=(0.5, 1), active=False, children=[
+    # the protected part sits below the rows that are always there; in landscape, beside them
+    protected = landscape(ui("Protected", (0, 1), (1, 1), (0, -640), (0, 480), pivot=(0.5, 1), active=False,
+                             children=protected["children"]), anchor=(0, 1), pivot=(0, 1), pos=(1040, -20),
+                          size=(1040, 480))
+    password = landscape(ui("Password", (0, 1), (1, 1), (0, -640), (0, 200), pivot=(0.5, 1), active=False, children=[
         ui("Lock", (0, 1), None, (x0, -20), (70, 70), components=[image("lock", WHITE)]),
         ui("Field", (0, 1), None, (x0 + 90, -10), (620, 100), components=[
             image(None, WHITE, hit=True),
@@ -898,12 +918,13 @@ def debug():
             image(None, GREEN, hit=True), {"type": "Button"}], children=[
                 fill("Label", components=localized("DEBUG_UNLOCK", 36, MONO, WHITE, autoSize=True, minSize=36,
                                                    maxSize=36))]),
-    ])
+    ]), anchor=(0, 1), pivot=(0, 1), pos=(1040, -20), size=(1040, 200))
     open_part = fill("Open", active=False, components=[image(None, [0.07, 0.09, 0.14, 0.94], hit=True)], children=[
         ui("Heading", (0, 1), None, (x0, -20), (600, 80), components=localized("DEBUG_TITLE", 56, MONO, GOLD,
                                                                               align="MiddleLeft")),
-        ui("Infos", (0, 1), (1, 1), (0, -110), (-60, 130), pivot=(0.5, 1), components=[
+        landscape(ui("Infos", (0, 1), (1, 1), (0, -110), (-60, 130), pivot=(0.5, 1), components=[
             text("Version : \n A/B Cohort : ", 36, MONO, WHITE, "UpperLeft", wrap=True), {"type": "TextWrapper"}]),
+            anchor=(0, 1), pivot=(0, 1), pos=(x0, -110), size=(980, 130)),
         ui("Languages", (0, 1), None, (x0, -260), (900, 90), components=[
             {"type": "HorizontalLayoutGroup", "spacing": 16, "childAlignment": "MiddleLeft",
              "childControlWidth": True, "childControlHeight": True, "childForceExpandWidth": False,
@@ -936,7 +957,9 @@ def debug():
          "searchResultList": {"ref": picker + "/Safe/Panel/List/Content"}, "searchResultMenu": {"ref": picker},
          "searchResultButtonTemplate": {"template": TPL + "debug_entry.json"}}], children=[
         safe([
-            ui("Panel", (0, 0), (1, 1), (0, 0), (-40, -300), children=[open_part]),
+            # two columns side by side in landscape, sized to what they hold
+            landscape(ui("Panel", (0, 0), (1, 1), (0, 0), (-40, -300), children=[open_part]),
+                      anchor=(0.5, 0.5), pos=(0, 0), size=(2080, 630)),
             picker_menu,
             # the hidden corner control: invisible until the panel is unlocked, it always takes taps
             ui("Corner", (1, 0), None, (0, 0), (130, 130), components=[

@@ -13,6 +13,7 @@
 #include "game/core/AppController.h"
 #include "game/core/AppSettings.h"
 #include "game/core/CoreController.h"
+#include "game/ui/UIMainMenu.h"
 
 namespace bot {
 
@@ -139,6 +140,16 @@ class Walk {
       WaitFor([&] { return !Shown("Screens/Settings"); }, "the back key to close the settings");
       return;
     }
+    // where consent rules apply the publisher says so, and the card makes room for the privacy row
+    engine::GameObject* screen = screens_.Find("Screens/Settings");
+    auto* menu = screen ? screen->GetComponent<UISettings>() : nullptr;
+    if (!menu) throw std::runtime_error("the settings screen has no settings menu");
+    menu->GdprApplicabilityCallback(true);
+    WaitToPress("Settings/Safe/Card/Rows/Privacy");
+    Steps(2);
+    Stop("settings-privacy");
+    menu->GdprApplicabilityCallback(false);
+    Steps(2);
     AppSettings* settings = AppSettings::Instance();
     const bool sound = settings && settings->AudioEnabled();
     Tap("Settings/Safe/Card/Rows/Sound/Switch");
@@ -355,7 +366,7 @@ class Walk {
 }  // namespace
 
 const std::vector<std::string>& TourStops() {
-  static const std::vector<std::string> stops{"menu", "settings", "debug-password", "debug", "debug-levels",
+  static const std::vector<std::string> stops{"menu", "settings", "settings-privacy", "debug-password", "debug", "debug-levels",
                                               "debug-cohorts", "debug-french", "hint-filling", "hint-revealed", "ingame",
                                               "quit-popup", "victory", "coins", "coins-landing", "gameover", "video-interstitial", "revive",
                                               "video-rewarded", "revived", "gauge", "gauge-frozen"};

@@ -1,5 +1,6 @@
 // A walk through every screen of the game with the headless finger, as a curious player would
-// take it: the main menu, the settings and the back key, the debug panel (its tap rule, password,
+// take it: the main menu, the settings (also as
+// where consent rules apply) and the back key, the debug panel (its tap rule, password,
 // pickers and language row), a level with the leave popup and the moments its screen answers (the
 // hint gauge filling, a revealed trait), a victory with its coins landing, a game over,
 // and with the fake ads on the interstitials, the revive offer and the multiplier gauge. Each

@@ -21,11 +21,14 @@
 namespace {
 
 // On a screen that has settled, the blocks of the in-game, game-over and victory screens (cards,
-// titles, button rows: the children of their safe area) stay on the screen and clear of each
-// other. Returns how many screens it looked at.
+// titles, button rows: the children of their safe area) and of the debug panel stay on the screen
+// and clear of each other. Returns how many screens it looked at.
 int CheckBlocks(bot::Simulation& sim, const std::string& stop) {
-  static const char* const kScreens[] = {"Screens/CoreGame/Safe", "Screens/GameOver/Safe", "Screens/Victory/Safe"};
-  if (stop != "ingame" && stop != "victory" && stop != "gameover" && stop != "revive" && stop != "gauge") return 0;
+  static const char* const kScreens[] = {"Screens/CoreGame/Safe", "Screens/GameOver/Safe", "Screens/Victory/Safe",
+                                         "Debug/Safe/Panel/Open"};
+  if (stop != "ingame" && stop != "victory" && stop != "gameover" && stop != "revive" && stop != "gauge" &&
+      stop != "debug")
+    return 0;
   const engine::Input& in = sim.world().input();
   const float W = static_cast<float>(in.screenWidth), H = static_cast<float>(in.screenHeight);
   const float slack = 0.02f * std::min(W, H);  // breathing buttons and titles grow a little
@@ -56,6 +59,19 @@ int CheckBlocks(bot::Simulation& sim, const std::string& stop) {
   return checked;
 }
 
+// The settings card's room below its last shown row (to the version line), in screen units: the
+// same whether the privacy row shows or not, or the card keeps an empty band for it.
+float SettingsBandBelowRows(bot::Simulation& sim) {
+  engine::GameObject* rows = sim.screens().Find("Screens/Settings/Safe/Card/Rows");
+  engine::GameObject* version = sim.screens().Find("Screens/Settings/Safe/Card/Version");
+  if (!rows || !version) return -1.f;
+  float bottom = 1e9f;  // screen y grows upwards
+  for (engine::Transform* row : rows->transform().children())
+    if (row->gameObject().activeSelf())
+      bottom = std::min(bottom, row->gameObject().GetComponent<engine::RectTransform>()->ScreenBounds().yMin());
+  return bottom - version->GetComponent<engine::RectTransform>()->ScreenBounds().yMax();
+}
+
 TEST(Tour, TheBotReachesEveryScreenThroughItsControls) {
   auto content = std::make_shared<engine::Content>(std::filesystem::path(CD_SOURCE_DIR) / "content");
   bot::Simulation sim(content, {}, 11);
@@ -63,12 +79,17 @@ TEST(Tour, TheBotReachesEveryScreenThroughItsControls) {
   engine::LogCapture log(sim.world().logger());
   std::vector<std::string> seen;
   int checked = 0;
+  float band = -1.f, bandWithPrivacy = -1.f;
   const std::vector<std::string> stops = bot::RunTour(sim, [&](const std::string& name) {
     seen.push_back(name);
     checked += CheckBlocks(sim, name);
+    if (name == "settings") band = SettingsBandBelowRows(sim);
+    if (name == "settings-privacy") bandWithPrivacy = SettingsBandBelowRows(sim);
   });
   EXPECT_EQ(stops, seen);
-  EXPECT_GE(checked, 5);
+  EXPECT_GE(checked, 6);
+  EXPECT_GT(band, 0.f);
+  EXPECT_NEAR(band, bandWithPrivacy, 1.f) << "the settings card keeps a band for its privacy row";
   for (const std::string& stop : bot::TourStops())
     EXPECT_NE(std::find(seen.begin(), seen.end(), stop), seen.end()) << stop << " was never reached";
   // nothing went wrong on the way (the publisher adapter's own notices aside)
@@ -113,8 +134,19 @@ TEST(Tour, LandscapeScreensKeepTheirBlocksOnScreenAndApart) {
   sim.world().logger().consoleLevel = engine::LogLevel::Error;
   sim.platform().SetScreenSize(1280, 720);
   int checked = 0;
-  bot::RunTour(sim, [&](const std::string& name) { checked += CheckBlocks(sim, name); });
-  EXPECT_GE(checked, 5);
+  bool debugSideBySide = false;
+  bot::RunTour(sim, [&](const std::string& name) {
+    checked += CheckBlocks(sim, name);
+    if (name != "debug") return;
+    // the debug panel's protected controls sit beside its rows, not under them in the left half
+    engine::GameObject* rows = sim.screens().Find("Debug/Safe/Panel/Open/Close");
+    engine::GameObject* locked = sim.screens().Find("Debug/Safe/Panel/Open/Protected");
+    debugSideBySide = rows && locked &&
+                      locked->GetComponent<engine::RectTransform>()->ScreenBounds().xMin() >=
+                          rows->GetComponent<engine::RectTransform>()->ScreenBounds().xMax();
+  });
+  EXPECT_GE(checked, 6);
+  EXPECT_TRUE(debugSideBySide);
 }
 
 }  // namespace
