@@ -35,12 +35,12 @@ struct FrameCache {
   }
 };
 
-FrameCache& Cache() {
+[[maybe_unused]] FrameCache& Cache() {
   thread_local FrameCache cache;
   return cache;
 }
 
-std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+[[maybe_unused]] std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
 
 }  // namespace
 

@@ -188,7 +188,8 @@ void Image::FillFilled(VertexHelper& vh, const Sprite* s, Rect r, Color32 c) con
     if (rel < 0.f) rel += 360.f;
     if (rel > 1e-3f && rel < std::abs(sweep) - 1e-3f) cornerAngles[nc++] = rel;
   }
-  std::sort(cornerAngles, cornerAngles + nc);
+  for (int i = 1; i < nc; ++i)  // at most four: a plain insertion sort
+    for (int j = i; j > 0 && cornerAngles[j] < cornerAngles[j - 1]; --j) std::swap(cornerAngles[j], cornerAngles[j - 1]);
   for (int i = 0; i < nc; ++i) angles[n++] = cw ? start - cornerAngles[i] : start + cornerAngles[i];
   angles[n++] = start + sweep;
   int base = vh.currentVertCount();

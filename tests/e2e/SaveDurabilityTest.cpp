@@ -273,7 +273,9 @@ TEST_F(SaveDurability, AFullDiskOrAFolderThatRefusesTheWriteKeepsTheOldSave) {
     std::ifstream in(save);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), good);
     EXPECT_TRUE(AsideFiles(dir.path).empty());
-    if (k.fullDisk) EXPECT_FALSE(fs::exists(dir.path / "save.json.tmp")) << "no partial file is left";
+    if (k.fullDisk) {
+      EXPECT_FALSE(fs::exists(dir.path / "save.json.tmp")) << "no partial file is left";
+    }
     const std::string message = "error: could not save the game's data to " + save.string() + ": ";
     EXPECT_NE(c.errText.find(message), std::string::npos) << c.errText;
     EXPECT_EQ(c.errText.find(message), c.errText.rfind(message)) << "one message, not one per save:\n" << c.errText;

@@ -93,8 +93,9 @@ TEST(Simulation, TenLevelsFromAFreshFolderMatchTheSaveFile) {
     EXPECT_LE(r.hintsRevealed, r.hintsTotal);
     // a won level pays its score, a lost one nothing
     EXPECT_EQ(r.coinsWon, r.outcome == "won" ? r.score : 0);
-    if (i + 1 < reports.size())
+    if (i + 1 < reports.size()) {
       EXPECT_EQ(reports[i + 1].levelIndex, r.levelIndex + (r.outcome == "won" ? 1 : 0));
+    }
   }
   EXPECT_GT(won, 0);
   EXPECT_GT(lost, 0);

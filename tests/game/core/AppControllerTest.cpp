@@ -122,7 +122,9 @@ TEST_F(AppFixture, GameOverKeepsTheLevelAndSavesOnlyAHigherScore) {
     EXPECT_EQ(events, c.events);
     EXPECT_EQ(app->GetBestScore(), c.best);
     EXPECT_EQ(app->GetPlayerLevel(), 0);
-    if (c.events.empty()) EXPECT_EQ(File(), before);
+    if (c.events.empty()) {
+      EXPECT_EQ(File(), before);
+    }
   }
   app->Quit();
   EXPECT_EQ(core->CurrentLevelIdx, 0);  // the same level again
