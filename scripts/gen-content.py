@@ -186,7 +186,7 @@ def suspect_template(kind):
     """A character wearing every trait of the catalogue: the model once in its normal look and once
     in the sketch look (same nodes), each trait switching the nodes that show it."""
     _, nodes, frame = art.suspect(kind)
-    model = "models/suspect_%s.gltf" % kind.lower()
+    model = "models/person_%s.gltf" % kind.lower()
     instances = []
     normal_off, sketch_off = {}, {}
     for t in ALL_TRAITS:

@@ -42,7 +42,7 @@ def main():
     model("runner_skins", art.runner_skins())
     for kind in art.KINDS:
         files, _, _ = art.suspect(kind)
-        model("suspect_" + kind.lower(), files)
+        model("person_" + kind.lower(), files)
     model("pickups", art.pickups())
     model("gates", art.gates())
     model("props", art.props())
