@@ -98,18 +98,16 @@ ENGLISH = {k: en for k, en, _ in SCREEN_TEXTS}
 
 # ---------------------------------------------------------------- look
 
-NAVY = [0.122, 0.165, 0.267, 1]
-NAVY_SOFT = [0.122, 0.165, 0.267, 0.85]
-ORANGE = [1.0, 0.541, 0.0, 1]
-GOLD = [1.0, 0.788, 0.235, 1]
+# the palette and fonts the interface's pictures are drawn with (gen-ui.py), and the screens' own
+NAVY, ORANGE, GOLD, WHITE = GEN_UI.NAVY, GEN_UI.ORANGE, GEN_UI.GOLD, GEN_UI.WHITE
+NAVY_SOFT = NAVY[:3] + [0.85]
 GREEN = [0.153, 0.769, 0.42, 1]
 RED = [1.0, 0.302, 0.302, 1]
-WHITE = [1, 1, 1, 1]
 GREY = [0.851, 0.871, 0.894, 1]
 PAPER = [1.0, 0.992, 0.965, 1]
 CLEAR = [1, 1, 1, 0]
-TITLE = {"asset": "fonts/title.json"}
-LABEL = {"asset": "fonts/label.json"}
+TITLE = GEN_UI.FONT_TITLE
+LABEL = GEN_UI.FONT_LABEL
 MONO = {"asset": "fonts/mono.json"}
 SKETCH = {"asset": "textures/sketch.json"}  # what the sketch camera of the main scene draws
 CORE_DEF = {"asset": "defs/core.json"}
