@@ -12,6 +12,7 @@
 #include "engine/Physics.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
+#include "tests/engine/RefusedContent.h"
 
 using namespace engine;
 
@@ -41,11 +42,7 @@ TEST_F(ContentFixture, SceneReferencesReachIntoInstances) {
 }
 
 TEST_F(ContentFixture, BadContentIsRefusedWithFileAndPlace) {
-  struct Case {
-    const char* file;
-    const char* message;
-  };
-  const Case cases[] = {
+  const RefusedFile cases[] = {
       {"templates/malformed.json",
        "templates/malformed.json: line 3, column 57: malformed JSON: syntax error while parsing object key - "
        "unexpected '}'; expected string literal"},
@@ -72,16 +69,7 @@ TEST_F(ContentFixture, BadContentIsRefusedWithFileAndPlace) {
       {"templates/huge_number.json",
        "templates/huge_number.json: Root.children[0].Ball.components[0].(SphereCollider).radius: number out of range"},
   };
-  size_t before = world.liveObjectCount();
-  for (const Case& c : cases) {
-    try {
-      world.templates().Load(c.file);
-      ADD_FAILURE() << c.file << " loaded";
-    } catch (const AuthoringError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
-    }
-    EXPECT_EQ(world.liveObjectCount(), before) << c.file;
-  }
+  ExpectEachTemplateRefused(world, cases);
 }
 
 TEST_F(ContentFixture, AFailingSceneLeavesNothingBehind) {

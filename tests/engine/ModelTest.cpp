@@ -11,6 +11,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/Model.h"
 #include "engine/World.h"
+#include "tests/engine/RefusedContent.h"
 
 using namespace engine;
 
@@ -120,11 +121,7 @@ TEST_F(ModelFixture, TemplatesInstanceModelsAndNameTheirParts) {
 }
 
 TEST_F(ModelFixture, BadModelsAreRefusedNamingTheFile) {
-  struct Case {
-    const char* file;
-    const char* message;
-  };
-  const Case cases[] = {
+  const RefusedFile cases[] = {
       {"models/garbage.gltf", "models/garbage.gltf: not a glTF 2.0 model"},
       {"models/missing_bin.gltf", "models/missing_bin.gltf: not a glTF 2.0 model"},
       {"models/short_buffer.gltf", "models/short_buffer.gltf: the accessor of positions reads past its buffer"},
@@ -137,16 +134,7 @@ TEST_F(ModelFixture, BadModelsAreRefusedNamingTheFile) {
        "templates/bad_alpha_mode.json: Root.components[0].(MeshRenderer).materials[0].alphaMode: unknown alpha "
        "mode \"Glass\" (Opaque, Blend, Additive)"},
   };
-  size_t before = world.liveObjectCount();
-  for (const Case& c : cases) {
-    try {
-      world.templates().Load(c.file);
-      ADD_FAILURE() << c.file << " loaded";
-    } catch (const AuthoringError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
-    }
-    EXPECT_EQ(world.liveObjectCount(), before) << c.file;
-  }
+  ExpectEachTemplateRefused(world, cases);
 }
 
 TEST(PrimitiveMeshes, FrontFacesPointOutwards) {
