@@ -109,6 +109,7 @@ void Animator::Sync() const {
   if (values_.size() == parameters_.size()) return;
   // parameters read from content or copied by cloning: hashes and values from their definitions
   values_.resize(parameters_.size());
+  choice_.known = false;
   for (size_t i = 0; i < parameters_.size(); ++i) {
     auto& p = parameters_[i];
     p.nameHash = StringToHash(p.name);
@@ -134,6 +135,7 @@ void Animator::AddParameter(const std::string& name, AnimatorControllerParameter
   p.nameHash = StringToHash(name);
   parameters_.push_back(p);
   values_.push_back(Value{p.defaultFloat, p.defaultInt, p.defaultBool});
+  choice_.known = false;
 }
 
 int Animator::Find(std::string_view name, AnimatorControllerParameterType type) const {
@@ -160,6 +162,7 @@ void Animator::UnknownId(int32_t id) { Unknown("#" + std::to_string(id)); }
 
 void Animator::ResetToDefaults() {
   Sync();
+  choice_.known = false;
   for (size_t i = 0; i < parameters_.size(); ++i) {
     auto& p = parameters_[i];
     values_[i] = Value{p.defaultFloat, p.defaultInt, p.defaultBool};
@@ -171,11 +174,13 @@ void Animator::ResetToDefaults() {
     int i = Find(name, AnimatorControllerParameterType::Kind);               \
     if (i < 0) return Unknown(name);                                         \
     values_[static_cast<size_t>(i)].Slot = value;                            \
+    choice_.known = false;                                                   \
   }                                                                          \
   void Animator::Method(int32_t id, Arg value) {                             \
     int i = FindId(id, AnimatorControllerParameterType::Kind);               \
     if (i < 0) return UnknownId(id);                                         \
     values_[static_cast<size_t>(i)].Slot = value;                            \
+    choice_.known = false;                                                   \
   }
 #define ENGINE_ANIMATOR_GET(Method, Ret, Kind, Slot)                         \
   Ret Animator::Method(std::string_view name) const {                        \
@@ -199,21 +204,25 @@ void Animator::SetTrigger(std::string_view name) {
   int i = Find(name, AnimatorControllerParameterType::Trigger);
   if (i < 0) return Unknown(name);
   values_[static_cast<size_t>(i)].b = true;
+  choice_.known = false;
 }
 void Animator::SetTrigger(int32_t id) {
   int i = FindId(id, AnimatorControllerParameterType::Trigger);
   if (i < 0) return UnknownId(id);
   values_[static_cast<size_t>(i)].b = true;
+  choice_.known = false;
 }
 void Animator::ResetTrigger(std::string_view name) {
   int i = Find(name, AnimatorControllerParameterType::Trigger);
   if (i < 0) return Unknown(name);
   values_[static_cast<size_t>(i)].b = false;
+  choice_.known = false;
 }
 void Animator::ResetTrigger(int32_t id) {
   int i = FindId(id, AnimatorControllerParameterType::Trigger);
   if (i < 0) return UnknownId(id);
   values_[static_cast<size_t>(i)].b = false;
+  choice_.known = false;
 }
 bool Animator::IsTriggerSet(std::string_view name) const {
   int i = Find(name, AnimatorControllerParameterType::Trigger);
@@ -237,6 +246,22 @@ int FindAny(const std::vector<AnimatorControllerParameter>& ps, std::string_view
   return -1;
 }
 }  // namespace
+
+// A pose that writes what the transform already holds from this animator's own last write of that
+// value (nothing else changed the transform since) is left out: the values would be the same, and
+// only the change counters, the world matrices below and the physics' moved list would see a write.
+template <class T>
+bool Animator::Kept(const Binding& b, const Transform& t, const T& want, const T& now) {
+  Binding& o = bindings_[static_cast<size_t>(b.owner)];
+  if (t.localVersion() != o.version) o.wrote = 0;  // moved from elsewhere: every value is written again
+  return (o.wrote & (1u << b.group)) && std::memcmp(&want, &now, sizeof(T)) == 0;
+}
+
+void Animator::Wrote(const Binding& b, const Transform& t) {
+  Binding& o = bindings_[static_cast<size_t>(b.owner)];
+  o.wrote |= static_cast<uint8_t>(1u << b.group);
+  o.version = t.localVersion();
+}
 
 const Animator::ConditionParameter* Animator::ConditionParameters(size_t k) const {
   const AnimatorState& s = states[k];
@@ -300,6 +325,7 @@ bool Animator::UsesSetTrigger(size_t k) const {
 }
 
 void Animator::ConsumeTriggers(size_t k) {
+  choice_.known = false;
   const ConditionParameter* index = ConditionParameters(k);
   for (size_t n = states[k].conditions.size(); n-- > 0;) {
     const ConditionParameter& p = *index++;
@@ -332,6 +358,7 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
 
 void Animator::Enter(int index, float time) {
   conditionIndex_.clear();  // a state entered anew reads its conditions' names again
+  choice_.known = false;
   current_ = index;
   stateTime_ = time;
   endReported_ = false;
@@ -370,6 +397,13 @@ void Animator::Rebind() {
       b = &bindings_.back();
       b->target.Set(target);
       b->group = place.group;
+      b->owner = static_cast<int>(bindings_.size() - 1);
+      if (place.group < 3)  // the position, rotation and scale of one transform share their record
+        for (size_t k = 0; k + 1 < bindings_.size(); ++k)
+          if (bindings_[k].group < 3 && bindings_[k].target.GetObject() == target) {
+            b->owner = bindings_[k].owner;
+            break;
+          }
       if (place.group == 1) b->base = t->localEulerAngles();
       // where a transition starts from (transform channels; the others take their clip's value)
       b->from = place.group == 0 ? t->localPosition() : place.group == 1 ? t->localEulerAngles()
@@ -430,8 +464,12 @@ void Animator::Pose() {
     auto* tr = static_cast<Transform*>(target);
     switch (b.group) {
       case 0: {
-        Vector3 v = tr->localPosition();
-        tr->SetLocalPosition({value(0, v.x), value(1, v.y), value(2, v.z)});
+        const Vector3 v = tr->localPosition();
+        const Vector3 p(value(0, v.x), value(1, v.y), value(2, v.z));
+        // an interface element adopts every write as its anchored place: it sees each one
+        if (Kept(b, *tr, p, v) && !tr->gameObject().GetComponent<RectTransform>()) break;
+        tr->SetLocalPosition(p);
+        Wrote(b, *tr);
         break;
       }
       case 1: {
@@ -442,12 +480,17 @@ void Animator::Pose() {
           std::copy(bits, bits + 3, b.eulerBits);
           b.hasEuler = true;
         }
+        if (Kept(b, *tr, b.rotation, tr->localRotation())) break;
         tr->SetLocalRotation(b.rotation);
+        Wrote(b, *tr);
         break;
       }
       case 2: {
-        Vector3 v = tr->localScale();
-        tr->SetLocalScale({value(0, v.x), value(1, v.y), value(2, v.z)});
+        const Vector3 v = tr->localScale();
+        const Vector3 sc(value(0, v.x), value(1, v.y), value(2, v.z));
+        if (Kept(b, *tr, sc, v)) break;
+        tr->SetLocalScale(sc);
+        Wrote(b, *tr);
         break;
       }
       case 3: {
@@ -500,16 +543,23 @@ void Animator::PoseInterface(int group, Object* target, F& value) {
 void Animator::Evaluate(float dt) {
   Sync();
   if (!(dt >= 0.f) || !std::isfinite(dt)) dt = 0.f;
-  // 1. the state
-  int chosen = -1;
-  for (size_t i = 0; i < states.size(); ++i)
-    if (Holds(i)) {
-      chosen = static_cast<int>(i);
-      break;
-    }
+  // 1. the state: the conditions give the same answer until a parameter or the states change
+  if (!choice_.known || choice_.states != states.data() || choice_.count != states.size()) {
+    choice_.chosen = -1;
+    for (size_t i = 0; i < states.size(); ++i)
+      if (Holds(i)) {
+        choice_.chosen = static_cast<int>(i);
+        break;
+      }
+    choice_.byTrigger = choice_.chosen >= 0 && UsesSetTrigger(static_cast<size_t>(choice_.chosen));
+    choice_.states = states.data();
+    choice_.count = states.size();
+    choice_.known = true;
+  }
+  const int chosen = choice_.chosen;
   if (chosen >= 0) {
     const size_t next = static_cast<size_t>(chosen);
-    bool byTrigger = UsesSetTrigger(next);
+    const bool byTrigger = choice_.byTrigger;
     if (chosen == current_) {
       if (byTrigger) {  // the trigger fired again: start over
         ConsumeTriggers(next);

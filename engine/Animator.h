@@ -230,7 +230,16 @@ class Animator : public Component {
     bool hasEuler = false;
     uint32_t eulerBits[3] = {0, 0, 0};
     Quaternion rotation = QuatIdentity();
+    // The position, rotation and scale bindings of one transform keep, in the first of them
+    // (`owner`), the groups this animator wrote since the transform last changed otherwise, and its
+    // change counter after the last of those writes.
+    int owner = 0;
+    uint8_t wrote = 0;
+    uint32_t version = 0;
   };
+  template <class T>
+  bool Kept(const Binding& b, const Transform& t, const T& want, const T& now);
+  void Wrote(const Binding& b, const Transform& t);
   void Sync() const;
   int Find(std::string_view name, AnimatorControllerParameterType type) const;
   int FindId(int32_t id, AnimatorControllerParameterType type) const;
@@ -264,6 +273,16 @@ class Animator : public Component {
     std::vector<ConditionParameter> index;
   };
   mutable std::vector<ConditionIndex> conditionIndex_;
+  // The frame's state choice, kept while no parameter value changes and no state is entered (and
+  // the states stay where they are): conditions read nothing else.
+  struct Choice {
+    const AnimatorState* states = nullptr;
+    size_t count = 0;
+    int chosen = -1;
+    bool byTrigger = false;
+    bool known = false;
+  };
+  mutable Choice choice_;
   std::vector<std::string> unknownParameters_;
   std::vector<std::string> unboundPaths_;
   std::vector<Binding> bindings_;

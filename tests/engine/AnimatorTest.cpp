@@ -167,6 +167,18 @@ TEST_F(AnimatorFixture, ClipsPoseTheHierarchyAndReportTheirEnds) {
   EXPECT_NEAR(arm->transform().localPosition().x, 2.f, 1e-4f);
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(endedState, "Swing");
+  // the held pose writes nothing while nothing else moves the objects, and wins again after a
+  // move from elsewhere (position, rotation and scale each)
+  const uint32_t held = arm->transform().localVersion();
+  world.Step(0.1f);
+  EXPECT_EQ(arm->transform().localVersion(), held);
+  arm->transform().SetLocalPosition({9, 5, 7});
+  arm->transform().SetLocalEulerAngles({10, 45, 0});
+  arm->transform().parent()->SetLocalScale({1, 1, 1});
+  world.Step(0.1f);
+  EXPECT_NEAR(arm->transform().localPosition().x, 2.f, 1e-4f);
+  EXPECT_NEAR(arm->transform().localEulerAngles().y, 90.f, 1e-2f);
+  EXPECT_NEAR(arm->transform().parent()->localScale().z, 3.f, 1e-5f);
 
   // a looping clip reports each time round
   a->states[0].clip = Clip(1.f, true, {{"Body/Arm", AnimatedProperty::PositionX, AnimationCurve::Linear(0, 0, 1, 2)}});
