@@ -36,6 +36,10 @@ constexpr EnumName<AnimatorUpdateMode> kUpdateModes[] = {
     {AnimatorUpdateMode::AnimatePhysics, "AnimatePhysics"},
     {AnimatorUpdateMode::UnscaledTime, "UnscaledTime"},
 };
+constexpr EnumName<AnimatorCullingMode> kCullingModes[] = {
+    {AnimatorCullingMode::AlwaysAnimate, "AlwaysAnimate"},
+    {AnimatorCullingMode::CullUpdateTransforms, "CullUpdateTransforms"},
+};
 constexpr EnumName<AnimatedProperty> kProperties[] = {
     {AnimatedProperty::PositionX, "localPosition.x"}, {AnimatedProperty::PositionY, "localPosition.y"},
     {AnimatedProperty::PositionZ, "localPosition.z"}, {AnimatedProperty::EulerX, "localEulerAngles.x"},
@@ -92,6 +96,7 @@ Object* BindComponent(GameObject& go, int group) {
 ENGINE_NAMED_ENUM_DEFINE(AnimatorControllerParameterType, kParameterTypes, "parameter type")
 ENGINE_NAMED_ENUM_DEFINE(AnimatorConditionMode, kConditionModes, "condition mode")
 ENGINE_NAMED_ENUM_DEFINE(AnimatorUpdateMode, kUpdateModes, "update mode")
+ENGINE_NAMED_ENUM_DEFINE(AnimatorCullingMode, kCullingModes, "culling mode")
 ENGINE_NAMED_ENUM_DEFINE(AnimatedProperty, kProperties, "animated property")
 
 // ---------------------------------------------------------------- parameters
@@ -433,8 +438,10 @@ void Animator::Pose() {
     float x = Clamp01(stateTime_ / blendTime_);
     w = x * x * (3.f - 2.f * x);
   }
+  const bool culled = cullingMode == AnimatorCullingMode::CullUpdateTransforms && !world()->renderer;
   for (size_t i = 0; i < bindings_.size(); ++i) {
     Binding& b = bindings_[i];
+    if (culled && b.group < 3) continue;
     Object* target = b.target.GetObject();
     if (!target) continue;
     if (b.clip != &clip || b.atBits != Bits(t)) {

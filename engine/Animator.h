@@ -37,6 +37,11 @@ enum class AnimatorConditionMode { If = 1, IfNot = 2, Greater = 3, Less = 4, Equ
 // "Normal" (game time, every frame), "AnimatePhysics" (the fixed step), "UnscaledTime" (every
 // frame, ignoring the time scale).
 enum class AnimatorUpdateMode { Normal = 0, AnimatePhysics = 1, UnscaledTime = 2 };
+// "AlwaysAnimate" (every frame poses the objects), "CullUpdateTransforms" (while nothing draws the
+// world, as in the headless game, states, clip times and clip ends go on but no position,
+// rotation or scale is written: for rigs whose bones only a renderer reads; showing objects and
+// the interface properties are always written).
+enum class AnimatorCullingMode { AlwaysAnimate = 0, CullUpdateTransforms = 1 };
 // Transform: "localPosition.x" ... "localEulerAngles.z" (degrees), "localScale.x" ... , "active"
 // (a value of 0.5 or more shows the object). Interface elements: "anchoredPosition.x/y" and
 // "sizeDelta.x/y" (RectTransform), "alpha" and "blocksRaycasts" (WidgetGroup; 0.5 or more takes
@@ -132,6 +137,7 @@ class Animator : public Component {
   std::vector<AnimatorState> states;  // in priority order; after changing it while playing, Play() a state
   std::string defaultState;           // entered when the animator is enabled; "" = the first state
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+  AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
   float speed = 1.f;
   // Off: being disabled resets parameters to their defaults and the default state (so a menu
   // that is shown again starts from its first pose).
@@ -198,6 +204,7 @@ class Animator : public Component {
     v("states", states);
     v("defaultState", defaultState);
     v("updateMode", updateMode);
+    v("cullingMode", cullingMode);
     v("speed", speed);
     v("keepAnimatorStateOnDisable", keepAnimatorStateOnDisable);
   }
@@ -297,6 +304,7 @@ class Animator : public Component {
 ENGINE_NAMED_ENUM_TRAITS(AnimatorControllerParameterType)
 ENGINE_NAMED_ENUM_TRAITS(AnimatorConditionMode)
 ENGINE_NAMED_ENUM_TRAITS(AnimatorUpdateMode)
+ENGINE_NAMED_ENUM_TRAITS(AnimatorCullingMode)
 ENGINE_NAMED_ENUM_TRAITS(AnimatedProperty)
 
 }  // namespace engine

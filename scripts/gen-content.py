@@ -136,7 +136,8 @@ def state(name, conds, length, channels, loop=False, transition=0.0, play_to_end
     return (name, conds, length, channels, {"loop": loop, "transition": transition, "playToEnd": play_to_end})
 
 
-def animator2(params, states):
+def animator2(params, states, culled=False):
+    """culled: a rig whose bones only a renderer reads (not posed while nothing draws the world)."""
     kinds = {"bool": "Bool", "float": "Float", "trigger": "Trigger"}
     out = []
     for n, conds, length, channels, opt in states:
@@ -148,7 +149,10 @@ def animator2(params, states):
         if opt["playToEnd"]:
             s["playToEnd"] = True
         out.append(s)
-    return comp("Animator", parameters=[{"name": n, "type": kinds[k]} for n, k in params], states=out)
+    c = comp("Animator", parameters=[{"name": n, "type": kinds[k]} for n, k in params], states=out)
+    if culled:
+        c["cullingMode"] = "CullUpdateTransforms"
+    return c
 
 
 def hold(path, prop, value, length):
@@ -179,7 +183,7 @@ def suspect_poses(bodies):
         state("Released", [("If", "IsLose")], 0.8, relieved, loop=True, transition=0.2),
         state("Mugshot", [("If", "IsSketch")], 1.0, mugshot, loop=True),
         state("Idle", [], 1.8, idle, loop=True, transition=0.3),
-    ])
+    ], culled=True)
 
 
 def suspect_template(kind):
@@ -393,7 +397,7 @@ def runner_poses():
         state("Slide", [("If", "IsSliding"), ("If", "IsRunning")], 1.0, slide, loop=True, transition=0.12),
         state("Run", [("If", "IsRunning")], T, run, loop=True, transition=0.12),
         state("Idle", [], 2.0, idle, loop=True, transition=0.25),
-    ])
+    ], culled=True)
 
 
 def player_template():

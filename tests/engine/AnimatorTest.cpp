@@ -237,6 +237,26 @@ TEST_F(AnimatorFixture, UpdateModesAndTimeScale) {
   }
 }
 
+
+// A culled rig keeps its state, clip time and ends while nothing draws the world, and shows the
+// right pose as soon as something does.
+TEST_F(AnimatorFixture, ACulledRigIsPosedOnlyWhileTheWorldIsDrawn) {
+  auto clip = Clip(1.f, true, {{"Body/Arm", AnimatedProperty::PositionX, AnimationCurve::Linear(0, 0, 1, 1)},
+                               {"Body/Arm", AnimatedProperty::Active, AnimationCurve::Constant(0, 1, 0)}});
+  Animator* a = Make({State("Swing", {}, clip)});
+  a->cullingMode = AnimatorCullingMode::CullUpdateTransforms;
+  int ends = 0;
+  a->clipEnded.AddListener([&](const std::string&) { ++ends; });
+  for (int i = 0; i < 5; ++i) world.Step(0.25f);
+  EXPECT_EQ(arm->transform().localPosition().x, 0.f);  // not posed
+  EXPECT_FALSE(arm->activeSelf());                      // showing objects is game state: always written
+  EXPECT_EQ(ends, 1);
+  int drawn = 0;
+  world.renderer = [&](World&) { ++drawn; };
+  world.Step(0.25f);
+  EXPECT_EQ(drawn, 1);
+  EXPECT_NEAR(arm->transform().localPosition().x, 0.5f, 1e-4f);
+}
 TEST_F(AnimatorFixture, DisablingResetsUnlessAskedToKeep) {
   for (bool keep : {false, true}) {
     Animator* a = Make({State("Run", {{CM::Greater, "Speed", 0.5f}}), State("Idle", {})}, "Idle");
