@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/Audio.h"
 #include "engine/AudioListener.h"
 #include "engine/Content.h"
 #include "engine/Fields.h"
@@ -335,6 +336,7 @@ Simulation::Simulation(std::shared_ptr<engine::Content> content, const std::file
   w.LoadScene("scenes/main.json");
   // nobody listens to a headless run: the sounds play through their clips without being rendered
   for (engine::AudioListener* l : w.FindAll<engine::AudioListener>()) l->SetEnabled(false);
+  w.audio().render = false;  // not even a silent block
   s_->app = w.FindFirst<AppController>();
   if (!s_->app) throw engine::AuthoringError("scenes/main.json: the main scene has no AppController");
   s_->core = s_->app->coreGame.get();
