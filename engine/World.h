@@ -153,6 +153,9 @@ class World {
   // one, or moves among siblings there (the interface's element lists and layout groups). Moves
   // of level objects leave it alone.
   uint64_t canvasHierarchyVersion() const { return canvasHierarchyVersion_; }
+  // Bumped with every hierarchy change, every object switched on or off (in the hierarchy) and
+  // every body added or removed: caches of what is live below an object watch it.
+  uint64_t liveTreeVersion() const { return bodyLinksVersion_; }
 
   // Scene loading (content/scenes/*.json): builds everything, then brings it to life; a content
   // error throws AuthoringError naming the file and place and leaves nothing behind.

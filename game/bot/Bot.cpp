@@ -133,11 +133,13 @@ void Bot::BeginLevel(CoreController& core, int32_t seed, engine::Vector2 start) 
   // where each section of the track begins, to look for pickups only near the player
   sections_.clear();
   sectionStarts_.clear();
+  sectionPickups_.clear();
   float s = 0;
   for (auto& ref : core.CurrentSections) {
     Section* sec = ref.get();
     if (!sec) continue;
     sections_.emplace_back(&sec->gameObject());
+    sectionPickups_.emplace_back();
     sectionStarts_.push_back(s);
     TrackFrame f;
     f.Reset(sec->pathToEnd);
@@ -225,9 +227,17 @@ void Bot::ScanPickups() {
       auto w = track_.Locate(pos, h, kLookAhead + 8.f);
       if (w.along > along - 1.f && w.along < along + kLookAhead) items_.push_back({w.along, w.across, good});
     };
-    found_.clear();
-    CollectPickups(*sec, found_);
-    for (auto& [t, good] : found_) look(t->position(), good);
+    SectionPickups& known = sectionPickups_[i];
+    if (!known.known || known.version != world_.liveTreeVersion()) {
+      found_.clear();
+      CollectPickups(*sec, found_);
+      known.items.clear();
+      for (auto& [t, good] : found_) known.items.emplace_back(t, good);
+      known.version = world_.liveTreeVersion();
+      known.known = true;
+    }
+    for (auto& [ref, good] : known.items)
+      if (engine::Transform* t = ref.get()) look(t->position(), good);
   }
 }
 

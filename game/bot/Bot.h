@@ -99,6 +99,14 @@ class Bot {
   std::vector<engine::Ref<engine::GameObject>> sections_;
   std::vector<Item> items_;
   std::vector<std::pair<engine::Transform*, bool>> found_;
+  // The pickups of each section (good or bad), as the last walk through it found them: walked
+  // again only after the world's live tree changed (hierarchy, objects switched on or off).
+  struct SectionPickups {
+    uint64_t version = 0;
+    bool known = false;
+    std::vector<std::pair<engine::Ref<engine::Transform>, bool>> items;
+  };
+  std::vector<SectionPickups> sectionPickups_;
   std::vector<Place> places_;
   size_t playerHint_ = 0;
   int frame_ = 0;
