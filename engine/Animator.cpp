@@ -439,10 +439,15 @@ void Animator::Pose() {
     w = x * x * (3.f - 2.f * x);
   }
   const bool culled = cullingMode == AnimatorCullingMode::CullUpdateTransforms && !world()->renderer;
+  const uint64_t departures = world()->departuresVersion();
   for (size_t i = 0; i < bindings_.size(); ++i) {
     Binding& b = bindings_[i];
     if (culled && b.group < 3) continue;
-    Object* target = b.target.GetObject();
+    if (b.resolvedAt != departures || !b.resolved) {
+      b.resolved = b.target.GetObject();
+      b.resolvedAt = departures;
+    }
+    Object* target = b.resolved;
     if (!target) continue;
     if (b.clip != &clip || b.atBits != Bits(t)) {
       for (int axis = 0; axis < 4; ++axis)

@@ -222,6 +222,9 @@ class Animator : public Component {
   };
   struct Binding {
     RefBase target;  // the Transform, or the interface component the group belongs to
+    // `target` resolved, while the world's departures version is `resolvedAt`
+    Object* resolved = nullptr;
+    uint64_t resolvedAt = 0;
     // 0 position, 1 Euler angles, 2 scale, 3 active, 4 anchored position, 5 size delta,
     // 6 group alpha, 7 colour, 8 fill amount
     int group = 0;

@@ -221,6 +221,7 @@ void World::UnregisterObject(Object* o) {
   freeSlots_.push_back(o->slot_);
   o->slot_ = 0;
   --liveObjects_;
+  ++departures_;
 }
 
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {

@@ -156,6 +156,9 @@ class World {
   // Bumped with every hierarchy change, every object switched on or off (in the hierarchy) and
   // every body added or removed: caches of what is live below an object watch it.
   uint64_t liveTreeVersion() const { return bodyLinksVersion_; }
+  // Bumped each time an object (a game object or a component) leaves the world: a pointer
+  // resolved from a handle stays good while this has not moved.
+  uint64_t departuresVersion() const { return departures_; }
 
   // Scene loading (content/scenes/*.json): builds everything, then brings it to life; a content
   // error throws AuthoringError naming the file and place and leaves nothing behind.
@@ -285,6 +288,7 @@ class World {
   uint64_t hierarchyVersion_ = 0;
   uint64_t canvasHierarchyVersion_ = 0;
   uint64_t bodyLinksVersion_ = 1;
+  uint64_t departures_ = 0;
   World* previousCurrent_ = nullptr;
   // this world's entry in the table of live worlds (see FromHandle)
   uint32_t handleSlot_ = 0;

@@ -186,6 +186,13 @@ TEST_F(AnimatorFixture, ClipsPoseTheHierarchyAndReportTheirEnds) {
   for (int i = 0; i < 10; ++i) world.Step(0.25f);  // 2.5 rounds
   EXPECT_EQ(ends, 3);
   EXPECT_NEAR(arm->transform().localPosition().x, 1.f, 1e-4f);
+
+  // a posed object that goes away is let go: an object made next (in its memory, the world
+  // reuses the last freed block first) is not posed in its place
+  world.DestroyImmediate(arm);
+  GameObject* next = world.CreateGameObject("Next");
+  world.Step(0.25f);
+  EXPECT_EQ(next->transform().localPosition().x, 0.f);
 }
 
 TEST_F(AnimatorFixture, ATransitionGlidesFromWhereTheObjectsWereIntoTheClip) {
