@@ -32,6 +32,11 @@ thread_local World* tCurrent = nullptr;
 }
 
 World* World::Current() { return tCurrent; }
+
+size_t World::NextServiceId() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 World::Scope::Scope(World& w) : previous_(tCurrent) { tCurrent = &w; }
 World::Scope::~Scope() { tCurrent = previous_; }
 

@@ -122,9 +122,16 @@ class World {
   // Arbitrary per-world services owned by the world (the static state of the toolkit's classes).
   template <class T>
   T& Service() {
-    auto& p = services_[std::type_index(typeid(T))];
-    if (!p) p = std::shared_ptr<void>(new T(), [](void* v) { delete static_cast<T*>(v); });
-    return *static_cast<T*>(p.get());
+    // each service type is numbered the first time any world asks for it: the look-up in the
+    // frame's hot paths is an index, not a hash of the type's name
+    static const size_t id = NextServiceId();
+    if (id >= services_.size()) services_.resize(id + 1);
+    if (!services_[id]) {
+      // made before it is stored: a constructor that asks for another service may grow the list
+      std::shared_ptr<void> made(new T(), [](void* v) { delete static_cast<T*>(v); });
+      services_[id] = std::move(made);
+    }
+    return *static_cast<T*>(services_[id].get());
   }
 
   // ---- scene queries (hierarchy order) ----
@@ -283,7 +290,8 @@ class World {
   std::vector<Transform*> moved_;
 
   std::unordered_map<std::type_index, RefBase> singletons_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  static size_t NextServiceId();
+  std::vector<std::shared_ptr<void>> services_;  // by service number
   Camera* mainCamera_ = nullptr;
   uint64_t hierarchyVersion_ = 0;
   uint64_t canvasHierarchyVersion_ = 0;
