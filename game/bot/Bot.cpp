@@ -67,6 +67,12 @@ void TrackFrame::Reset(const std::vector<Vector3>& path) {
     if (i > 0) s += glm::length(points_[i] - points_[i - 1]);
     cumulative_.push_back(s);
   }
+  segments_.clear();
+  for (size_t i = 0; i + 1 < points_.size(); ++i) {
+    Vector3 ab = points_[i + 1] - points_[i];
+    ab.y = 0;
+    segments_.push_back({ab, glm::dot(ab, ab)});
+  }
 }
 
 TrackFrame::Where TrackFrame::Locate(const Vector3& p, size_t& hint, float window) const {
@@ -82,12 +88,11 @@ TrackFrame::Where TrackFrame::Locate(const Vector3& p, size_t& hint, float windo
   for (size_t i = first; i < n; ++i) {
     // the segment after the hint's is always looked at, however long the hint's own segment is
     if (i > hint + 1 && cumulative_[i] - cumulative_[hint + 1] > window) break;
-    Vector3 a = points_[i], b = points_[i + 1];
-    Vector3 ab = b - a;
-    ab.y = 0;
+    const Vector3& a = points_[i];
+    const Vector3& ab = segments_[i].ab;
     Vector3 ap = p - a;
     ap.y = 0;
-    float len2 = glm::dot(ab, ab);
+    const float len2 = segments_[i].len2;
     float t = len2 > 0 ? engine::Clamp01(glm::dot(ap, ab) / len2) : 0.f;
     Vector3 q = ap - ab * t;
     float d = glm::dot(q, q);

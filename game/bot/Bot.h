@@ -48,6 +48,13 @@ class TrackFrame {
  private:
   std::vector<engine::Vector3> points_;
   std::vector<float> cumulative_;
+  // Each segment's run across the ground (Y left out) and its square length, worked out once:
+  // every look at a pickup goes through a few dozen of them.
+  struct Segment {
+    engine::Vector3 ab;
+    float len2;
+  };
+  std::vector<Segment> segments_;
 };
 
 class Bot {
