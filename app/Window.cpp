@@ -148,8 +148,6 @@ int RunWindow(const WindowOptions& o) {
     return 2;
   }
   engine::SdlPlatform* sdl = platform.get();
-  sdl->renderer().antiAliasing = o.antiAliasing;
-  sdl->renderer().showTextures = o.showTextures;
   auto analytics = std::make_shared<Nerak::Toolkit::Analytics::AnalyticsLog>(sdl->DataFolder());
   sdl->callSink = [analytics](const engine::PlatformCall& c) {
     if (Nerak::Toolkit::Analytics::AnalyticsLog::IsReport(c)) analytics->Append(c);
@@ -163,6 +161,10 @@ int RunWindow(const WindowOptions& o) {
   try {
     world.LoadScene(scene.path);
     stage("scene loaded");
+    // the renderer was being built meanwhile
+    sdl->renderer().antiAliasing = o.antiAliasing;
+    sdl->renderer().showTextures = o.showTextures;
+    stage("renderer ready");
   } catch (const engine::AuthoringError& e) {
     std::cerr << "error: " << e.what() << "\n";
     return 1;
