@@ -104,6 +104,7 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
         rendererError_ = std::current_exception();  // thrown where the renderer is first wanted
       }
       SDL_GL_MakeCurrent(window_, nullptr);
+      SDL_TLSCleanup();  // SDL keeps the current context per thread, and frees that only on its own threads
     });
   } catch (const std::system_error&) {
     TakeRenderer();
