@@ -33,6 +33,7 @@ GlRenderer::GlRenderer() {
   scene_ = std::make_unique<SceneRenderer>(*res_);
   ui_ = std::make_unique<UiRenderer>(*res_);
   fxaaProgram_ = gl::BuildProgram("fxaa", shaders::kFullscreenVertex, shaders::kFxaaFragment);
+  fxaaSkyProgram_ = gl::BuildProgram("fxaa", shaders::kSkyGridVertex, shaders::kFxaaFragment, "#define SKY\n");
   sketchProgram_ = gl::BuildProgram("sketch", shaders::kFullscreenVertex, shaders::kSketchFragment);
   // the paper's grain and the pencil's wobble: fixed random values, the same on every run
   std::vector<unsigned char> noise(64 * 64 * 4);
@@ -64,6 +65,7 @@ GlRenderer::~GlRenderer() {
   GlResources::Release(frame_);
   GlResources::Release(sketchScratch_);
   glDeleteProgram(fxaaProgram_);
+  glDeleteProgram(fxaaSkyProgram_);
   glDeleteProgram(sketchProgram_);
   glDeleteTextures(1, &noiseTexture_);
 }
@@ -150,7 +152,8 @@ void GlRenderer::RenderMain(World& world, int width, int height) {
   }
   GlResources::Resize(frame_, width, height, false);
   glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
-  scene_->DrawCamera(world, *cam, width, height, excluded, false);
+  // the sky goes in behind the picture in the smoothing pass (a full-screen pass less)
+  const bool skyBehind = scene_->DrawCamera(world, *cam, width, height, excluded, false, fxaaSkyProgram_ != 0);
   mainStats_ = scene_->stats;
   if (showColliders) scene_->DrawColliders(world, *cam);
   if (gpuTimes_) gpuTimes_->Mark("fxaa");
@@ -159,13 +162,17 @@ void GlRenderer::RenderMain(World& world, int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glUseProgram(fxaaProgram_);
+  const uint32_t fxaa = skyBehind ? fxaaSkyProgram_ : fxaaProgram_;
+  glUseProgram(fxaa);
+  if (skyBehind) {
+    scene_->SetSkyUniforms(fxaa);
+    glUniform2f(glGetUniformLocation(fxaa, "uCells"), shaders::kSkyGridColumns, shaders::kSkyGridRows);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, frame_.color);
-  glUniform1i(glGetUniformLocation(fxaaProgram_, "uScene"), 0);
-  glUniform2f(glGetUniformLocation(fxaaProgram_, "uTexel"), 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
+  glUniform1i(glGetUniformLocation(fxaa, "uScene"), 0);
   glBindVertexArray(res_->EmptyVao());
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, skyBehind ? 6 * shaders::kSkyGridColumns * shaders::kSkyGridRows : 3);
   glBindVertexArray(0);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);

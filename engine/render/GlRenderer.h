@@ -51,7 +51,7 @@ class GlRenderer {
   std::unique_ptr<UiRenderer> ui_;
   GpuTarget frame_;          // the main picture before anti-aliasing
   GpuTarget sketchScratch_;  // a sketch camera's picture before the pencil pass
-  uint32_t fxaaProgram_ = 0, sketchProgram_ = 0, noiseTexture_ = 0;
+  uint32_t fxaaProgram_ = 0, fxaaSkyProgram_ = 0, sketchProgram_ = 0, noiseTexture_ = 0;
   std::unordered_map<const Camera*, double> lastDrawn_;  // real time of each texture camera's last picture
   RenderStats mainStats_;
   std::unique_ptr<GpuTimes> gpuTimes_;

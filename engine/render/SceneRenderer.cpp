@@ -33,6 +33,14 @@ Color LinearA(const Color& c) { return Color(ToLinear(c.x), ToLinear(c.y), ToLin
 
 constexpr int kInstanceFloats = 20;  // model matrix, tint
 
+// Blending of see-through things over the picture. The cover (alpha) adds up as one layer over
+// another, and additive light covers nothing, so a sky put behind the picture later shows through
+// exactly as much as it would have under them.
+void BlendOver(bool additive) {
+  if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 struct Plane {
   Vector3 n;
   float d;
@@ -45,7 +53,8 @@ struct SceneRenderer::Program {
   int viewProj = -1, view = -1, vertexColor = -1, baseColor = -1, emissive = -1, tex = -1;
   uint64_t frame = 0;  // the frame whose shared uniforms it holds
   int sunDir = -1, sunColor = -1, skyAmbient = -1, groundAmbient = -1, fogColor = -1, fog = -1, cameraPos = -1;
-  int look = -1, far = -1;
+  int look = -1, far = -1, opaque = -1;
+  float opaqueSet = -1.f;
   explicit Program(uint32_t p) : id(p) {
     auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
     viewProj = u("uViewProj");
@@ -63,6 +72,7 @@ struct SceneRenderer::Program {
     cameraPos = u("uCameraPos");
     look = u("uLook");
     far = u("uFar");
+    opaque = u("uOpaque");
   }
 };
 
@@ -96,6 +106,7 @@ struct SceneRenderer::Frame {
   const Sky* sky = nullptr;
   Vector3 sunDir{0.f, -1.f, 0.f};
   bool sketchInfo = false;
+  bool skyLater = false;  // the sky goes behind the picture in a later pass
   double time = 0;  // game time, for motion that is only seen
   uint64_t id = 0;  // counts every DrawCamera, so programs know when their shared uniforms are stale
 };
@@ -291,7 +302,7 @@ void SceneRenderer::DrawItems(Frame& f, bool transparent) {
                GL_STREAM_DRAW);
   Content& content = f.world->content();
   const Material* bound = nullptr;
-  const Program* program = nullptr;
+  Program* program = nullptr;
   int boundLook = -1;
   for (size_t i = 0; i < items.size();) {
     const Item& first = items[i];
@@ -317,12 +328,13 @@ void SceneRenderer::DrawItems(Frame& f, bool transparent) {
       bound = &mat;
       if (mat.doubleSided) glDisable(GL_CULL_FACE);
       else glEnable(GL_CULL_FACE);
-      if (transparent) {
-        if (mat.alphaMode == AlphaMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      }
+      if (transparent) BlendOver(mat.alphaMode == AlphaMode::Additive);
     }
-    const Program& p = *program;
+    Program& p = *program;
+    if (const float o = transparent ? 0.f : 1.f; p.opaqueSet != o) {
+      glUniform1f(p.opaque, o);
+      p.opaqueSet = o;
+    }
     if (p.look >= 0 && boundLook != first.look) {
       glUniform1f(p.look, first.look == static_cast<int>(RenderLook::Sketch) ? 1.f : 0.5f);
       boundLook = first.look;
@@ -378,28 +390,30 @@ void SceneRenderer::DrawShadows(Frame& f) {
   glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.f, -2.f);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // premultiplied, and only on what is drawn (the sky, drawn or put behind later, covers them)
+  glBlendFuncSeparate(GL_DST_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(f.shadows.size()));
   stats.drawCalls++;
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
+  BlendOver(false);
 }
 
-void SceneRenderer::DrawSky(Frame& f) {
-  Sky defaults;
-  const Sky& sky = f.sky ? *f.sky : defaults;
+void SceneRenderer::SetSkyUniforms(uint32_t program) const {
+  auto u = [program](const char* n) { return glGetUniformLocation(program, n); };
+  glUniformMatrix4fv(u("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(sky_.invViewProj));
+  glUniform3fv(u("uCameraPos"), 1, glm::value_ptr(sky_.cameraPos));
+  glUniform3fv(u("uTop"), 1, glm::value_ptr(sky_.top));
+  glUniform3fv(u("uHorizon"), 1, glm::value_ptr(sky_.horizon));
+  glUniform3fv(u("uBelow"), 1, glm::value_ptr(sky_.below));
+  glUniform3fv(u("uSunDir"), 1, glm::value_ptr(sky_.sunDir));
+  glUniform3fv(u("uSunColor"), 1, glm::value_ptr(sky_.sunColor));
+}
+
+void SceneRenderer::DrawSky() {
   glUseProgram(skyProgram_);
-  Matrix4 inv = glm::inverse(f.viewProj);
-  glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-  glUniform3fv(glGetUniformLocation(skyProgram_, "uCameraPos"), 1, glm::value_ptr(f.camPos));
-  Vector3 top = Linear(sky.topColor), hor = Linear(sky.horizonColor), below = Linear(sky.groundColor) * 0.8f;
-  glUniform3fv(glGetUniformLocation(skyProgram_, "uTop"), 1, glm::value_ptr(top));
-  glUniform3fv(glGetUniformLocation(skyProgram_, "uHorizon"), 1, glm::value_ptr(hor));
-  glUniform3fv(glGetUniformLocation(skyProgram_, "uBelow"), 1, glm::value_ptr(below));
-  glUniform3fv(glGetUniformLocation(skyProgram_, "uSunDir"), 1, glm::value_ptr(f.sunDir));
-  Vector3 sunColor = f.sun ? Linear(f.sun->color) : Vector3(1.f);
-  glUniform3fv(glGetUniformLocation(skyProgram_, "uSunColor"), 1, glm::value_ptr(sunColor));
+  SetSkyUniforms(skyProgram_);
   glBindVertexArray(res_.EmptyVao());
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
@@ -451,19 +465,18 @@ void SceneRenderer::DrawParticles(Frame& f) {
                  GL_STREAM_DRAW);
     glUniform1i(shapeLoc, static_cast<int>(ps->shape));
     glUniform1f(stretchLoc, spark ? 2.5f : 1.f);
-    if (ps->blend == ParticleBlend::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    BlendOver(ps->blend == ParticleBlend::Additive);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(parts.size() * 6));
     stats.drawCalls++;
     stats.particles += static_cast<int>(parts.size());
   }
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  BlendOver(false);
 }
 
-void SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
-                               const std::vector<const Transform*>& excluded, bool sketchInfo) {
+bool SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
+                               const std::vector<const Transform*>& excluded, bool sketchInfo, bool skyLater) {
   stats = RenderStats{};
   Frame f;
   f.id = ++frameCounter_;
@@ -494,6 +507,26 @@ void SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
   f.sky = world.FindFirst<Sky>();
   if (f.sun) f.sunDir = glm::normalize(f.sun->transform().forward());
   else f.sunDir = glm::normalize(Vector3(0.35f, -1.f, 0.45f));
+  if (skyLater && cam.background == CameraBackground::Sky) {
+    // The later pass works the sky out per cell, which would blur the sun's disc: the sky is drawn
+    // here when the sun is within 30 degrees of the view (its glow is smooth beyond that).
+    float tanY = std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
+    float halfDiagonal = std::atan(tanY * std::sqrt(1.f + aspect * aspect));
+    float toSun = std::acos(std::clamp(glm::dot(f.camForward, -f.sunDir), -1.f, 1.f));
+    f.skyLater = toSun - halfDiagonal > glm::radians(30.f);
+  }
+  {
+    Sky defaults;
+    const Sky& sky = f.sky ? *f.sky : defaults;
+    sky_.invViewProj = glm::inverse(f.viewProj);
+    sky_.cameraPos = f.camPos;
+    sky_.top = Linear(sky.topColor);
+    sky_.horizon = Linear(sky.horizonColor);
+    sky_.below = Linear(sky.groundColor) * 0.8f;
+    sky_.sunDir = f.sunDir;
+    sky_.sunColor = f.sun ? Linear(f.sun->color) : Vector3(1.f);
+  }
 
   if (Transform* root = cam.renderRoot.get()) {
     Gather(root->gameObject(), 0, f);
@@ -508,7 +541,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
   glViewport(0, 0, width, height);
   Sky defaults;
   const Sky& sky = f.sky ? *f.sky : defaults;
-  Color bg = cam.background == CameraBackground::Sky ? sky.horizonColor : cam.backgroundColor;
+  Color bg = f.skyLater ? Color(0.f) : cam.background == CameraBackground::Sky ? sky.horizonColor : cam.backgroundColor;
   glClearColor(bg.x, bg.y, bg.z, bg.w);
   if (sketchInfo) {
     const float color[4] = {bg.x, bg.y, bg.z, bg.w}, none[4] = {0.5f, 0.5f, 1.f, 0.f};
@@ -523,8 +556,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  BlendOver(false);
   glDisable(GL_BLEND);
   mark("opaque");
   DrawItems(f, false);
@@ -532,7 +564,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
   mark("shadows");
   DrawShadows(f);
   mark("sky");
-  if (cam.background == CameraBackground::Sky) DrawSky(f);
+  if (cam.background == CameraBackground::Sky && !f.skyLater) DrawSky();
   glDepthMask(GL_FALSE);
   mark("transparent");
   DrawItems(f, true);
@@ -540,6 +572,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
   mark("particles");
   DrawParticles(f);
   glBindVertexArray(0);
+  return f.skyLater;
 }
 
 void SceneRenderer::DrawColliders(World& world, Camera& cam) {
