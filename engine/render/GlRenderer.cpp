@@ -117,7 +117,8 @@ void GlRenderer::RenderToTexture(World& world, Camera& cam) {
 
 void GlRenderer::RenderTargets(World& world) {
   double now = world.time().unscaledTime;
-  for (Camera* c : world.FindAll<Camera>()) {
+  std::vector<Camera*> cams = world.FindAll<Camera>();
+  for (Camera* c : cams) {
     if (!c->enabled() || !c->targetTexture) continue;
     auto it = lastDrawn_.find(c);
     if (c->refreshRate > 0.f) {
@@ -128,7 +129,13 @@ void GlRenderer::RenderTargets(World& world) {
       }
       if (now - it->second < 1.0 / c->refreshRate && now >= it->second) continue;
     }
+    // a picture that would come out the same as the one it holds is not drawn again
+    GpuTarget& out = res_->TargetFor(*c->targetTexture, false);
+    uint64_t digest = scene_->Digest(world, *c, out.width, out.height, OthersRoots(cams, c), c->effect == CameraEffect::Sketch);
+    digest ^= static_cast<uint64_t>(out.fbo) * 0x9E3779B97F4A7C15ull;
+    if (auto d = digests_.find(c); d != digests_.end() && d->second == digest) continue;
     RenderToTexture(world, *c);
+    digests_[c] = digest;
     lastDrawn_[c] = now;
   }
 }

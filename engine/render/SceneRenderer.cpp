@@ -475,10 +475,8 @@ void SceneRenderer::DrawParticles(Frame& f) {
   BlendOver(false);
 }
 
-bool SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
-                               const std::vector<const Transform*>& excluded, bool sketchInfo, bool skyLater) {
-  stats = RenderStats{};
-  Frame f;
+void SceneRenderer::Begin(Frame& f, World& world, Camera& cam, int width, int height,
+                          const std::vector<const Transform*>& excluded, bool sketchInfo) {
   f.id = ++frameCounter_;
   f.world = &world;
   f.cam = &cam;
@@ -507,6 +505,51 @@ bool SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
   f.sky = world.FindFirst<Sky>();
   if (f.sun) f.sunDir = glm::normalize(f.sun->transform().forward());
   else f.sunDir = glm::normalize(Vector3(0.35f, -1.f, 0.45f));
+  if (Transform* root = cam.renderRoot.get()) {
+    Gather(root->gameObject(), 0, f);
+  } else {
+    for (GameObject* r : world.roots()) Gather(*r, 0, f);
+  }
+}
+
+namespace {
+// FNV-1a over the bytes of plain values
+struct Digester {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T> void operator()(const T& v) { Bytes(&v, sizeof v); }
+};
+}  // namespace
+
+uint64_t SceneRenderer::Digest(World& world, Camera& cam, int width, int height,
+                               const std::vector<const Transform*>& excluded, bool sketchInfo) {
+  Frame f;
+  Begin(f, world, cam, width, height, excluded, sketchInfo);
+  Digester d;
+  d(width), d(height), d(f.view), d(f.proj), d(f.sunDir), d(cam.background), d(cam.backgroundColor), d(cam.farClipPlane);
+  if (f.sun) d(f.sun->color), d(f.sun->intensity);
+  if (f.sky) d(f.sky->topColor), d(f.sky->horizonColor), d(f.sky->groundColor), d(f.sky->ambientIntensity),
+      d(f.sky->fogStart), d(f.sky->fogEnd);
+  for (const std::vector<Item>* items : {&f.opaque, &f.transparent})
+    for (const Item& it : *items) {
+      const Material& m = *it.material;
+      d(it.mesh), d(it.material), d(it.subMesh), d(it.model), d(it.tint), d(it.mirrored), d(it.look), d(it.order);
+      d(m.baseColor), d(m.emissive), d(m.unlit), d(m.vertexColor), d(m.doubleSided), d(m.alphaMode);
+      d.Bytes(m.texture.data(), m.texture.size());
+    }
+  for (const Frame::Shadow& sh : f.shadows) d(sh.center), d(sh.radius), d(sh.opacity);
+  if (!f.particles.empty()) d(f.time);  // particles move on their own
+  return d.h;
+}
+
+bool SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
+                               const std::vector<const Transform*>& excluded, bool sketchInfo, bool skyLater) {
+  stats = RenderStats{};
+  Frame f;
+  Begin(f, world, cam, width, height, excluded, sketchInfo);
   if (skyLater && cam.background == CameraBackground::Sky) {
     // The later pass works the sky out per cell, which would blur the sun's disc: the sky is drawn
     // here when the sun is within 30 degrees of the view (its glow is smooth beyond that).
@@ -526,12 +569,6 @@ bool SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
     sky_.below = Linear(sky.groundColor) * 0.8f;
     sky_.sunDir = f.sunDir;
     sky_.sunColor = f.sun ? Linear(f.sun->color) : Vector3(1.f);
-  }
-
-  if (Transform* root = cam.renderRoot.get()) {
-    Gather(root->gameObject(), 0, f);
-  } else {
-    for (GameObject* r : world.roots()) Gather(*r, 0, f);
   }
 
   auto mark = [&](const char* part) {

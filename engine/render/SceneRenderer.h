@@ -42,6 +42,10 @@ class SceneRenderer {
   // (with SetSkyUniforms); returns whether it did so.
   bool DrawCamera(World& world, Camera& cam, int width, int height, const std::vector<const Transform*>& excluded,
                   bool sketchInfo, bool skyLater = false);
+  // A digest of everything DrawCamera would draw with these arguments (what it sees, where, in
+  // which light): equal digests, equal pictures.
+  uint64_t Digest(World& world, Camera& cam, int width, int height, const std::vector<const Transform*>& excluded,
+                  bool sketchInfo);
   // The sky of the last DrawCamera, for `program`: it has the sky's uniforms, and a view ray from
   // uInvViewProj and uCameraPos.
   void SetSkyUniforms(uint32_t program) const;
@@ -55,6 +59,9 @@ class SceneRenderer {
   struct Item;
   struct Program;
   struct Frame;
+  // The view's matrices, light and everything it draws, gathered.
+  void Begin(Frame& f, World& world, Camera& cam, int width, int height, const std::vector<const Transform*>& excluded,
+             bool sketchInfo);
   void Gather(GameObject& go, int look, Frame& f);
   void DrawItems(Frame& f, bool transparent);
   void DrawShadows(Frame& f);
