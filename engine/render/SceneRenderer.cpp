@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -114,7 +115,6 @@ struct SceneRenderer::Frame {
 SceneRenderer::SceneRenderer(GlResources& resources) : res_(resources) {
   shadowProgram_ = gl::BuildProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
   skyProgram_ = gl::BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-  particleProgram_ = gl::BuildProgram("particles", shaders::kParticleVertex, shaders::kParticleFragment);
   glGenBuffers(1, &instanceVbo_);
   // the shadow quad, drawn as a strip
   const float quad[8] = {-1.f, -1.f, 1.f, -1.f, -1.f, 1.f, 1.f, 1.f};
@@ -155,7 +155,8 @@ SceneRenderer::~SceneRenderer() {
       glDeleteProgram(p->id);
       delete p;
     }
-  for (uint32_t p : {shadowProgram_, skyProgram_, particleProgram_}) glDeleteProgram(p);
+  for (uint32_t p : {shadowProgram_, skyProgram_}) glDeleteProgram(p);
+  for (uint32_t p : particlePrograms_) glDeleteProgram(p);
   for (uint32_t b : {instanceVbo_, quadVbo_, particleVbo_}) glDeleteBuffers(1, &b);
   for (uint32_t a : {shadowVao_, particleVao_}) glDeleteVertexArrays(1, &a);
 }
@@ -435,12 +436,6 @@ void SceneRenderer::DrawParticles(Frame& f) {
   });
   Matrix4 camWorld = glm::inverse(f.view);
   Vector3 right = glm::normalize(Vector3(camWorld[0])), up = glm::normalize(Vector3(camWorld[1]));
-  glUseProgram(particleProgram_);
-  glUniformMatrix4fv(glGetUniformLocation(particleProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
-  glUniform3fv(glGetUniformLocation(particleProgram_, "uRight"), 1, glm::value_ptr(right));
-  glUniform3fv(glGetUniformLocation(particleProgram_, "uUp"), 1, glm::value_ptr(up));
-  int shapeLoc = glGetUniformLocation(particleProgram_, "uShape");
-  int stretchLoc = glGetUniformLocation(particleProgram_, "uStretch");
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   glDepthMask(GL_FALSE);
@@ -463,8 +458,17 @@ void SceneRenderer::DrawParticles(Frame& f) {
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)), particleData_.data(),
                  GL_STREAM_DRAW);
-    glUniform1i(shapeLoc, static_cast<int>(ps->shape));
-    glUniform1f(stretchLoc, spark ? 2.5f : 1.f);
+    // one program per shape, built when first needed
+    const int shape = std::clamp(static_cast<int>(ps->shape), 0, kParticleShapes - 1);
+    uint32_t& program = particlePrograms_[shape];
+    if (!program)
+      program = gl::BuildProgram("particles", shaders::kParticleVertex, shaders::kParticleFragment,
+                                 "#define SHAPE " + std::to_string(shape) + "\n");
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    glUniform3fv(glGetUniformLocation(program, "uRight"), 1, glm::value_ptr(right));
+    glUniform3fv(glGetUniformLocation(program, "uUp"), 1, glm::value_ptr(up));
+    glUniform1f(glGetUniformLocation(program, "uStretch"), spark ? 2.5f : 1.f);
     BlendOver(ps->blend == ParticleBlend::Additive);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(parts.size() * 6));
     stats.drawCalls++;

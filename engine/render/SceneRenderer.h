@@ -74,7 +74,9 @@ class SceneRenderer {
 
   GlResources& res_;
   Program* meshPrograms_[8] = {};
-  uint32_t shadowProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+  uint32_t shadowProgram_ = 0, skyProgram_ = 0;
+  static constexpr int kParticleShapes = 6;  // ParticleShape's values
+  uint32_t particlePrograms_[kParticleShapes] = {};
   uint32_t instanceVbo_ = 0, quadVbo_ = 0, shadowVao_ = 0, particleVao_ = 0, particleVbo_ = 0;
   std::vector<float> instanceData_;
   std::vector<float> particleData_;

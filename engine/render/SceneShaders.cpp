@@ -307,39 +307,36 @@ void main() {
   gl_Position = uViewProj * vec4(p, 1.0);
 })";
 
-// Shapes drawn in the quad's own space (corner in [-1, 1]); colours are sRGB already.
+// Shapes drawn in the quad's own space (corner in [-1, 1]); colours are sRGB already. SHAPE picks
+// the shape (ParticleShape) when the program is built: a software rasteriser would run every
+// shape's code for every pixel if it were chosen at run time.
 const char* const kParticleFragment = R"(in vec2 vCorner;
 in vec4 vColor;
-uniform int uShape;
 layout(location = 0) out vec4 fragColor;
-float Star(vec2 p) {
-  float a = atan(p.y, p.x) + 1.5708;
-  float r = length(p);
-  float k = 0.55 + 0.45 * pow(abs(cos(a * 2.5)), 3.0);
-  return 1.0 - smoothstep(k * 0.85, k * 0.85 + 0.1, r);
-}
 void main() {
   vec2 p = vCorner;
   float r = length(p);
   float a = 0.0;
   vec3 col = vColor.rgb;
-  if (uShape == 0) {
-    a = pow(clamp(1.0 - r, 0.0, 1.0), 1.6);
-  } else if (uShape == 1) {
-    a = Star(p);
-    col = mix(col, vec3(1.0), (1.0 - smoothstep(0.0, 0.45, r)) * 0.6);
-  } else if (uShape == 2) {
-    a = 1.0 - smoothstep(0.8, 0.95, max(abs(p.x), abs(p.y) * 1.6));
-  } else if (uShape == 3) {
-    a = 1.0 - smoothstep(0.88, 0.98, r);
-    float rim = smoothstep(0.6, 0.7, r) * (1.0 - smoothstep(0.8, 0.9, r));
-    col = col * (0.85 + 0.3 * (0.5 - p.y * 0.5)) - rim * 0.25 * col;
-    col += vec3(1.0) * (1.0 - smoothstep(0.0, 0.25, length(p - vec2(-0.3, 0.35)))) * 0.5;
-  } else if (uShape == 4) {
-    a = pow(clamp(1.0 - length(vec2(p.x * 2.5, p.y)), 0.0, 1.0), 1.2);
-  } else {
-    a = smoothstep(0.55, 0.7, r) * (1.0 - smoothstep(0.85, 1.0, r));
-  }
+#if SHAPE == 0
+  a = pow(clamp(1.0 - r, 0.0, 1.0), 1.6);
+#elif SHAPE == 1
+  float turn = atan(p.y, p.x) + 1.5708;
+  float k = 0.55 + 0.45 * pow(abs(cos(turn * 2.5)), 3.0);
+  a = 1.0 - smoothstep(k * 0.85, k * 0.85 + 0.1, r);
+  col = mix(col, vec3(1.0), (1.0 - smoothstep(0.0, 0.45, r)) * 0.6);
+#elif SHAPE == 2
+  a = 1.0 - smoothstep(0.8, 0.95, max(abs(p.x), abs(p.y) * 1.6));
+#elif SHAPE == 3
+  a = 1.0 - smoothstep(0.88, 0.98, r);
+  float rim = smoothstep(0.6, 0.7, r) * (1.0 - smoothstep(0.8, 0.9, r));
+  col = col * (0.85 + 0.3 * (0.5 - p.y * 0.5)) - rim * 0.25 * col;
+  col += vec3(1.0) * (1.0 - smoothstep(0.0, 0.25, length(p - vec2(-0.3, 0.35)))) * 0.5;
+#elif SHAPE == 4
+  a = pow(clamp(1.0 - length(vec2(p.x * 2.5, p.y)), 0.0, 1.0), 1.2);
+#else
+  a = smoothstep(0.55, 0.7, r) * (1.0 - smoothstep(0.85, 1.0, r));
+#endif
   fragColor = vec4(col, vColor.a * a);
 })";
 
