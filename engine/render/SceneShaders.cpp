@@ -172,10 +172,11 @@ const char* const kSkyVertex = "uniform mat4 uInvViewProj;\n"
   gl_Position = vec4(p, 1.0, 1.0);
 })";
 
-// The smoothing pass with the sky behind the picture: the screen as a grid of kSkyGrid cells,
+// The smoothing pass with the sky behind the picture: the screen as a grid of cells (uCells),
 // each made of two triangles (six vertices, from gl_VertexID), the sky's colour worked out at
-// its corners. The sky changes slowly across the screen, so this is within a level of the
-// per-pixel colour when the sun's disc is out of view (the renderer checks that).
+// its corners. The sky changes slowly across the screen: with cells 10 pixels high at 540x960
+// this is within two levels (of 255) of the per-pixel colour, when the sun's disc is out of view
+// (the renderer checks that).
 const char* const kSkyGridVertex = "uniform mat4 uInvViewProj;\n"
                                    "uniform vec3 uCameraPos;\n"
                                    "uniform vec2 uCells;\n"
