@@ -115,6 +115,10 @@ struct SceneRenderer::Frame {
 SceneRenderer::SceneRenderer(GlResources& resources) : res_(resources) {
   shadowProgram_ = gl::BuildProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
   skyProgram_ = gl::BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+  // one program per particle shape; built now, as a first use would stall the busiest frames
+  for (int shape = 0; shape < kParticleShapes; ++shape)
+    particlePrograms_[shape] = gl::BuildProgram("particles", shaders::kParticleVertex, shaders::kParticleFragment,
+                                                "#define SHAPE " + std::to_string(shape) + "\n");
   glGenBuffers(1, &instanceVbo_);
   // the shadow quad, drawn as a strip
   const float quad[8] = {-1.f, -1.f, 1.f, -1.f, -1.f, 1.f, 1.f, 1.f};
@@ -458,12 +462,7 @@ void SceneRenderer::DrawParticles(Frame& f) {
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)), particleData_.data(),
                  GL_STREAM_DRAW);
-    // one program per shape, built when first needed
-    const int shape = std::clamp(static_cast<int>(ps->shape), 0, kParticleShapes - 1);
-    uint32_t& program = particlePrograms_[shape];
-    if (!program)
-      program = gl::BuildProgram("particles", shaders::kParticleVertex, shaders::kParticleFragment,
-                                 "#define SHAPE " + std::to_string(shape) + "\n");
+    const uint32_t program = particlePrograms_[std::clamp(static_cast<int>(ps->shape), 0, kParticleShapes - 1)];
     glUseProgram(program);
     glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
     glUniform3fv(glGetUniformLocation(program, "uRight"), 1, glm::value_ptr(right));
