@@ -4,6 +4,10 @@
 #include <CLI/CLI.hpp>
 
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <future>
 
 #include <thread>
 
@@ -20,6 +24,7 @@
 #include "engine/Random.h"
 #include "engine/ScriptedFinger.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/sdl/GlDriverPreload.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/Type.h"
 #include "engine/World.h"
@@ -35,7 +40,12 @@ namespace {
 // when the program started, as near as a static of this program can tell
 const auto kProgramStart = std::chrono::steady_clock::now();
 
-// Mean, median and slowest frames after the first 60 (start-up and first uploads left out).
+// The system clock in milliseconds: a launcher compares it with its own clock when it started the
+// program, which also counts what comes before this program's first static (loading its libraries).
+double ClockMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 double CpuSeconds(int who = RUSAGE_SELF) {
   rusage u{};
   getrusage(who, &u);
@@ -59,6 +69,45 @@ void PrintFrameTimes(std::vector<double> ms, double cpuMsPerFrame, engine::SdlPl
               ms.size(), mean, 1000.0 / mean, pct(0.5), pct(0.95), sorted.back(), cpuMsPerFrame, st.drawCalls,
               st.instances, st.triangles, st.particles);
 }
+
+// Reads the content ahead on a thread of its own: first what the scene names (its load waits for
+// that), then, once the first frame is shown, the rest at the lowest priority, so that it neither
+// delays the start nor slows the frames that follow while the later screens' files are read.
+class ContentReader {
+ public:
+  ContentReader(std::shared_ptr<engine::Content> content, std::string scene)
+      : sceneRead_(namedRead_.get_future()), shown_(firstFrame_.get_future().share()) {
+    thread_ = std::thread([this, content = std::move(content), scene = std::move(scene)] {
+      content->PreloadNamed(scene);  // never throws: a file that fails is left to the scene's load
+      namedRead_.set_value();
+      shown_.wait();
+      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+      content->Preload(&stop_);
+    });
+  }
+  ~ContentReader() {
+    stop_ = true;  // what is left unread is read when it is asked for
+    FirstFrameShown();  // also when the window stops before its first frame
+    thread_.join();
+  }
+  ContentReader(const ContentReader&) = delete;
+  ContentReader& operator=(const ContentReader&) = delete;
+  void WaitForScene() { sceneRead_.wait(); }
+  void FirstFrameShown() {
+    if (released_) return;
+    released_ = true;
+    firstFrame_.set_value();
+  }
+
+ private:
+  std::promise<void> namedRead_;
+  std::promise<void> firstFrame_;
+  std::future<void> sceneRead_;
+  std::shared_future<void> shown_;
+  bool released_ = false;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
 }  // namespace
 
 int RunWindow(const WindowOptions& o) {
@@ -68,6 +117,8 @@ int RunWindow(const WindowOptions& o) {
       std::printf("  %-28s %6.1f ms\n", what,
                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count());
   };
+  // the GL driver loads while SDL reaches the display and the content is read
+  engine::GlDriverPreload driver;
   stage("command line read");
   if (!engine::SdlPlatform::DisplayAvailable()) {
     std::cerr << "error: no display to open a window on (DISPLAY is not set)\n";
@@ -79,15 +130,9 @@ int RunWindow(const WindowOptions& o) {
     std::cerr << "error: " << scene.error << "\n";
     return 1;
   }
-  // the content is read while the window and its GL context come up, which takes a while
   auto content = std::make_shared<engine::Content>(scene.root);
-  std::thread preload([content] { content->Preload(); });
-  struct Join {
-    std::thread& t;
-    ~Join() {
-      if (t.joinable()) t.join();
-    }
-  } joinPreload{preload};
+  // the content is read while the window and its GL context come up, which takes a while
+  ContentReader reader(content, scene.path);
   engine::SdlOptions so;
   so.width = o.width;
   so.height = o.height;
@@ -103,13 +148,11 @@ int RunWindow(const WindowOptions& o) {
     return 2;
   }
   engine::SdlPlatform* sdl = platform.get();
-  sdl->renderer().antiAliasing = o.antiAliasing;
-  sdl->renderer().showTextures = o.showTextures;
   auto analytics = std::make_shared<Nerak::Toolkit::Analytics::AnalyticsLog>(sdl->DataFolder());
   sdl->callSink = [analytics](const engine::PlatformCall& c) {
     if (Nerak::Toolkit::Analytics::AnalyticsLog::IsReport(c)) analytics->Append(c);
   };
-  preload.join();
+  reader.WaitForScene();
   stage("content read");
   // the global generator (the culprit's place in the line-up, popup scatter) differs between two
   // plays, as a player expects; only the simulator replays it from a seed
@@ -118,6 +161,10 @@ int RunWindow(const WindowOptions& o) {
   try {
     world.LoadScene(scene.path);
     stage("scene loaded");
+    // the renderer was being built meanwhile
+    sdl->renderer().antiAliasing = o.antiAliasing;
+    sdl->renderer().showTextures = o.showTextures;
+    stage("renderer ready");
   } catch (const engine::AuthoringError& e) {
     std::cerr << "error: " << e.what() << "\n";
     return 1;
@@ -171,17 +218,19 @@ int RunWindow(const WindowOptions& o) {
     if (frame == 0 && o.reportStartup)
       // the processor time of the main thread and of the whole program tell a busy machine's wait
       // apart from the start-up's own work
-      std::printf("first frame shown %.1f ms after start (processor: main thread %.1f ms, all threads %.1f ms)\n",
+      std::printf("first frame shown %.1f ms after start (processor: main thread %.1f ms, all threads %.1f ms) "
+                  "clock %.1f ms\n",
                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count(),
-                  CpuSeconds(RUSAGE_THREAD) * 1000.0, CpuSeconds() * 1000.0);
+                  CpuSeconds(RUSAGE_THREAD) * 1000.0, CpuSeconds() * 1000.0, ClockMs());
+    if (frame == 0) reader.FirstFrameShown();
     if (o.reportStartup && !menuReported) {
       // the first frame after which a touch on the play control reaches it
       engine::World::Scope scope(world);
       if (bot::ScreenFinger(world, probe).CanPress("MainMenu/Safe/Play")) {
         menuReported = true;
-        std::printf("main menu interactive %.1f ms after start (frame %d)\n",
+        std::printf("main menu interactive %.1f ms after start (frame %d) clock %.1f ms\n",
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count(),
-                    frame + 1);
+                    frame + 1, ClockMs());
       }
     }
     if (o.reportFps && measuring) {

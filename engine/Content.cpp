@@ -10,6 +10,8 @@
 // path ("Child/Grandchild" from a template's root; "Root/Child" from a scene's roots).
 #include "engine/Content.h"
 
+#include <unordered_set>
+
 #include <algorithm>
 #include <thread>
 
@@ -193,21 +195,64 @@ std::shared_ptr<const Asset> Content::LoadModelPart(const std::string& file, con
   throw AuthoringError(file + ": no " + kind + " named \"" + part + "\" (it has: " + known + ")");
 }
 
-void Content::Preload() {
-  for (const char* ext : {".gltf", ".glb"})
+namespace {
+bool EndsWith(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+}  // namespace
+
+void Content::PreloadFile(const std::string& file) {
+  try {
+    if (IsModelPath(file)) {
+      LoadAsset(file, nullptr);
+      return;
+    }
+    auto j = LoadJson(file);
+    if (j->is_object() && j->contains("type") && file.rfind("templates/", 0) != 0 && file.rfind("scenes/", 0) != 0)
+      LoadAsset(file, nullptr);
+  } catch (const std::exception&) {
+  }
+}
+
+void Content::Preload(const std::atomic<bool>* stop) {
+  for (const char* ext : {".gltf", ".glb", ".json"})
     for (const std::string& f : ListFiles("", ext)) {
-      try {
-        LoadAsset(f, nullptr);
-      } catch (const std::exception&) {
+      if (stop && stop->load(std::memory_order_relaxed)) return;
+      PreloadFile(f);
+    }
+}
+
+void Content::PreloadNamed(std::string_view file) {
+  // depth first, in the order the files name one another: the order their real load asks for them
+  std::unordered_set<std::string> seen;
+  std::vector<std::string> files{std::string(file)};
+  while (!files.empty()) {
+    std::string f = std::move(files.back());
+    files.pop_back();
+    if (!seen.insert(f).second || !Exists(f)) continue;
+    PreloadFile(f);
+    if (IsModelPath(f)) continue;
+    std::shared_ptr<const Json> j;
+    try {
+      j = LoadJson(f);
+    } catch (const std::exception&) {
+      continue;
+    }
+    std::vector<std::string> named;
+    std::vector<const Json*> values{j.get()};
+    while (!values.empty()) {
+      const Json* v = values.back();
+      values.pop_back();
+      if (v->is_string()) {
+        std::string_view text = v->get_ref<const std::string&>();
+        text = text.substr(0, text.find('#'));
+        if (EndsWith(text, ".json") || EndsWith(text, ".gltf") || EndsWith(text, ".glb")) named.emplace_back(text);
+      } else if (v->is_structured()) {
+        // pushed last to first, so that the first value is looked at first
+        for (auto it = v->rbegin(); it != v->rend(); ++it) values.push_back(&*it);
       }
     }
-  for (const std::string& f : ListFiles("", ".json")) {
-    try {
-      auto j = LoadJson(f);
-      if (j->is_object() && j->contains("type") && f.rfind("templates/", 0) != 0 && f.rfind("scenes/", 0) != 0)
-        LoadAsset(f, nullptr);
-    } catch (const std::exception&) {
-    }
+    files.insert(files.end(), named.rbegin(), named.rend());
   }
 }
 

@@ -1,6 +1,7 @@
 // Authored content: JSON files under one root folder. Parsed files and definition assets are
 // cached and shared by every world (read-only, thread-safe); templates are built per world.
 #pragma once
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -77,8 +78,12 @@ class Content {
 
   // Reads ahead: parses every JSON and model file and builds every definition asset (the files
   // that name their "type"), so that the loads that follow find them ready. Safe on another thread
-  // while a world is being set up; a file that fails is left for its real load to report.
-  void Preload();
+  // while a world is being set up; a file that fails is left for its real load to report. Ends
+  // early, between two files, once `stop` is set.
+  void Preload(const std::atomic<bool>* stop = nullptr);
+  // Reads ahead the files one file names (templates, assets, models), those they name, and so on:
+  // what loading that scene will ask for. Same safety as Preload.
+  void PreloadNamed(std::string_view file);
 
   // Every file below a folder with the extension, sorted (for the content checker).
   std::vector<std::string> ListFiles(std::string_view relDir, std::string_view extension) const;
@@ -88,6 +93,7 @@ class Content {
   std::string ReadContentFile(std::string_view relPath) const;
 
   std::shared_ptr<const Model> LoadModelFile(const std::string& file);
+  void PreloadFile(const std::string& file);
   std::shared_ptr<const Asset> LoadModelPart(const std::string& file, const std::string& part, const TypeInfo* expected);
   std::filesystem::path root_;
   std::mutex mutex_;

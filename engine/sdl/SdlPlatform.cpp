@@ -12,6 +12,8 @@
 #include <cctype>
 #include <chrono>
 #include <stdexcept>
+#include <system_error>
+#include <utility>
 #include <thread>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -80,7 +82,6 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
   if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 && mode.refresh_rate > 0)
     displayRate_ = mode.refresh_rate;
   SDL_StopTextInput();  // on until an input field asks for it
-  renderer_ = std::make_unique<GlRenderer>();
   if (options_.dataFolder.empty()) {
     dataFolder_ = UserDataFolder();
   } else {
@@ -89,14 +90,53 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
   std::error_code ec;
   std::filesystem::create_directories(dataFolder_, ec);
   prefs_ = std::make_unique<Preferences>(dataFolder_ / "preferences.json");
+  // The renderer compiles its shaders on a thread of its own, with the context current there,
+  // while the program goes on to build its world; the first use of the renderer takes the context
+  // back. Started last, so that no failure of this constructor leaves the thread running. Where no
+  // thread can be started, the renderer is built here.
+  SDL_GL_MakeCurrent(window_, nullptr);
+  try {
+    rendererBuild_ = std::thread([this] {
+      SDL_GL_MakeCurrent(window_, gl_);
+      try {
+        renderer_ = std::make_unique<GlRenderer>();
+      } catch (...) {
+        rendererError_ = std::current_exception();  // thrown where the renderer is first wanted
+      }
+      SDL_GL_MakeCurrent(window_, nullptr);
+      SDL_TLSCleanup();  // SDL keeps the current context per thread, and frees that only on its own threads
+    });
+  } catch (const std::system_error&) {
+    TakeRenderer();
+  }
   lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+void SdlPlatform::TakeRenderer() {
+  if (rendererBuild_.joinable()) rendererBuild_.join();
+  if (rendererError_) std::rethrow_exception(std::exchange(rendererError_, nullptr));
+  if (!renderer_) {
+    SDL_GL_MakeCurrent(window_, gl_);
+    renderer_ = std::make_unique<GlRenderer>();
+  } else if (SDL_GL_GetCurrentContext() != gl_) {
+    SDL_GL_MakeCurrent(window_, gl_);
+  }
+}
+
+GlRenderer& SdlPlatform::renderer() {
+  TakeRenderer();
+  return *renderer_;
 }
 
 SdlPlatform::~SdlPlatform() {
   if (prefs_) prefs_->Save();
   if (world_) world_->renderer = nullptr;
   if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
-  renderer_.reset();
+  if (rendererBuild_.joinable()) rendererBuild_.join();
+  if (renderer_) {
+    SDL_GL_MakeCurrent(window_, gl_);  // its GL objects are deleted with the context current here
+    renderer_.reset();
+  }
   if (gl_) SDL_GL_DeleteContext(gl_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -175,8 +215,8 @@ float SdlPlatform::BeginFrame(Input& input, int targetFrameRate) {
         break;
       case SDL_KEYUP:
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) backPending_ = true;
-        if (e.key.keysym.sym == SDLK_F1) renderer_->showColliders = !renderer_->showColliders;
-        if (e.key.keysym.sym == SDLK_F2) renderer_->showTextures = !renderer_->showTextures;
+        if (e.key.keysym.sym == SDLK_F1) renderer().showColliders = !renderer().showColliders;
+        if (e.key.keysym.sym == SDLK_F2) renderer().showTextures = !renderer().showTextures;
         break;
       case SDL_WINDOWEVENT:
         if (world_ && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world_->SetApplicationFocus(false);
@@ -277,7 +317,7 @@ void SdlPlatform::SetTextInputActive(bool active) {
 void SdlPlatform::Attach(World& world) {
   world_ = &world;
   world.renderer = [this](World& w) {
-    SDL_GL_MakeCurrent(window_, gl_);
+    TakeRenderer();
     renderer_->Render(w, w.input().screenWidth, w.input().screenHeight);
     if (!screenshot_.empty()) {
       screenshotOk_ = WriteScreenshot(screenshot_);
@@ -297,7 +337,7 @@ void SdlPlatform::Attach(World& world) {
   };
 }
 
-const RenderStats& SdlPlatform::renderStats() const { return renderer_->stats(); }
+const RenderStats& SdlPlatform::renderStats() { return renderer().stats(); }
 
 bool SdlPlatform::WriteScreenshot(const std::filesystem::path& file) {
   int w = 0, h = 0;

@@ -3,8 +3,10 @@
 // handler, the preferred locales, and the audio device fed from the world's mix. Phone-only calls
 // (vibrator, rotation setting, taptic plug-in) are recorded and logged.
 #pragma once
+#include <exception>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "engine/Platform.h"
 #include "engine/ScriptedFinger.h"
@@ -67,14 +69,18 @@ class SdlPlatform final : public Platform {
   void RequestScreenshot(const std::filesystem::path& file) { screenshot_ = file; screenshotOk_ = false; }
   bool screenshotWritten() const { return screenshotOk_; }
   // What the main camera drew last.
-  const RenderStats& renderStats() const;
-  GlRenderer& renderer() { return *renderer_; }
+  const RenderStats& renderStats();
+  // Waits for the renderer being built, and makes the GL context current on the calling thread.
+  GlRenderer& renderer();
 
  private:
   SdlOptions options_;
   SDL_Window* window_ = nullptr;
   void* gl_ = nullptr;
   std::unique_ptr<GlRenderer> renderer_;
+  std::thread rendererBuild_;  // builds renderer_ beside the program's own start-up
+  std::exception_ptr rendererError_;
+  void TakeRenderer();
   std::filesystem::path dataFolder_;
   std::unique_ptr<Preferences> prefs_;
   uint64_t lastCounter_ = 0;

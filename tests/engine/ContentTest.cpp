@@ -2,6 +2,7 @@
 // names the file and the place, leaving nothing half-built in the world.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -149,6 +150,42 @@ TEST(ContentDepth, ChainsOfChildrenAndOfFilesBuildUpToTheirLimitsAndAreRefusedBe
     EXPECT_NE(world.templates().Load("templates/link1.json"), nullptr);  // one file shorter: built
   }
   std::filesystem::remove_all(root);
+}
+
+// Reading ahead for a scene takes what it names, what that names in turn (through cycles, broken
+// and missing files), and nothing else; the files read are then served with the folder gone.
+TEST(ContentReadAhead, ReadsWhatASceneNamesTransitivelyAndStopsWhenAsked) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "cd-readahead-XXXXXX").string();
+  std::filesystem::path root = ::mkdtemp(pattern.data());
+  std::filesystem::create_directories(root / "templates");
+  std::filesystem::create_directories(root / "scenes");
+  const std::pair<const char*, const char*> files[] = {
+      {"scenes/s.json", R"({"objects": [{"instance": "templates/a.json"}], "title": "not a file"})"},
+      {"templates/a.json",
+       R"({"name": "A", "children": [{"instance": "templates/b.json"}, {"instance": "templates/broken.json"}]})"},
+      {"templates/b.json",
+       R"({"name": "B", "back": "templates/a.json", "gone": "models/missing.gltf#Mesh", "link": "asset1.json"})"},
+      {"templates/broken.json", R"({"name": )"},
+      {"templates/other.json", R"({"name": "Other"})"},
+      {"asset1.json", R"({"type": "ChainLink", "next": {"asset": "asset2.json"}})"},
+      {"asset2.json", R"({"type": "ChainLink"})"},
+  };
+  for (const auto& [path, text] : files) std::ofstream(root / path) << text;
+  Content content(root);
+  content.PreloadNamed("scenes/s.json");
+  Content stopped(root);
+  std::atomic<bool> stop{true};
+  stopped.Preload(&stop);
+  std::filesystem::remove_all(root);
+
+  for (const char* read : {"scenes/s.json", "templates/a.json", "templates/b.json"})
+    EXPECT_NO_THROW(content.LoadJson(read)) << read;
+  auto link = content.LoadAsset<ChainLink>("asset1.json");
+  ASSERT_NE(link, nullptr);
+  EXPECT_NE(link->next, nullptr);
+  EXPECT_THROW(content.LoadJson("templates/other.json"), AuthoringError);
+  EXPECT_THROW(content.LoadJson("templates/broken.json"), AuthoringError);  // left for its real load to report
+  EXPECT_THROW(stopped.LoadJson("scenes/s.json"), AuthoringError);
 }
 
 }  // namespace

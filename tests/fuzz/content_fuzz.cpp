@@ -21,13 +21,19 @@ namespace {
 
 const fs::path& Root() {
   static const fs::path root = [] {
-    std::string pattern = (fs::temp_directory_path() / "cd-fuzz-content-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    fs::path r = pattern;
+    // The folder's name is kept in a plain array: the clean-up runs at exit after this static path
+    // has been destroyed (it was registered before the path finished constructing), so it must not
+    // read the path itself.
+    static char folder[4096];
+    const std::string pattern = (fs::temp_directory_path() / "cd-fuzz-content-XXXXXX").string();
+    if (pattern.size() >= sizeof folder) std::abort();
+    pattern.copy(folder, pattern.size());
+    if (!::mkdtemp(folder)) std::abort();
+    std::atexit([] { std::error_code ec; fs::remove_all(folder, ec); });
+    fs::path r = folder;
     const char* src = std::getenv("CD_SOURCE_DIR");
     fs::copy(fs::path(src ? src : CD_SOURCE_DIR) / "content", r, fs::copy_options::recursive);
     fs::create_directories(r / "data");
-    std::atexit([] { std::error_code ec; fs::remove_all(Root(), ec); });
     return r;
   }();
   return root;
