@@ -61,6 +61,7 @@ struct Game {
     struct Lineup {
       std::vector<double> intervalMs, pageMs;
       bool won = false;
+      int outcomeFrame = -1;  // the timed frame in which the outcome came
     };
     std::vector<Lineup> lineups;
   } lineupTimes;
@@ -101,7 +102,11 @@ void StartAutoplay(Game& g, int level) {
   g.autoplay->onLineup = [&times] { times.lineups.emplace_back(); };
   // a level lost before its line-up has no line-up to mark
   g.autoplay->onOutcome = [&g](bool won) {
-    if (g.autoplay->InLineup()) g.lineupTimes.lineups.back().won = won;
+    if (g.autoplay->InLineup()) {
+      auto& l = g.lineupTimes.lineups.back();
+      l.won = won;
+      l.outcomeFrame = static_cast<int>(l.intervalMs.size());
+    }
   };
 }
 
@@ -238,7 +243,7 @@ nlohmann::json Status(Game& g) {
   if (g.autoplay) {
     nlohmann::json lineups = nlohmann::json::array();
     for (const auto& l : g.lineupTimes.lineups)
-      lineups.push_back({{"intervalMs", l.intervalMs}, {"pageMs", l.pageMs}, {"won", l.won}});
+      lineups.push_back({{"intervalMs", l.intervalMs}, {"pageMs", l.pageMs}, {"won", l.won}, {"outcomeFrame", l.outcomeFrame}});
     j["autoplay"] = {{"played", g.autoplay->played()}, {"measuring", g.lineupTimes.measuring}, {"lineups", lineups}};
   }
   return j;

@@ -33,6 +33,7 @@ GlRenderer::GlRenderer() {
   scene_ = std::make_unique<SceneRenderer>(*res_);
   ui_ = std::make_unique<UiRenderer>(*res_);
   fxaaProgram_ = gl::BuildProgram("fxaa", shaders::kFullscreenVertex, shaders::kFxaaFragment);
+  fxaaSkyProgram_ = gl::BuildProgram("fxaa", shaders::kSkyGridVertex, shaders::kFxaaFragment, "#define SKY\n");
   sketchProgram_ = gl::BuildProgram("sketch", shaders::kFullscreenVertex, shaders::kSketchFragment);
   // the paper's grain and the pencil's wobble: fixed random values, the same on every run
   std::vector<unsigned char> noise(64 * 64 * 4);
@@ -64,6 +65,7 @@ GlRenderer::~GlRenderer() {
   GlResources::Release(frame_);
   GlResources::Release(sketchScratch_);
   glDeleteProgram(fxaaProgram_);
+  glDeleteProgram(fxaaSkyProgram_);
   glDeleteProgram(sketchProgram_);
   glDeleteTextures(1, &noiseTexture_);
 }
@@ -115,7 +117,8 @@ void GlRenderer::RenderToTexture(World& world, Camera& cam) {
 
 void GlRenderer::RenderTargets(World& world) {
   double now = world.time().unscaledTime;
-  for (Camera* c : world.FindAll<Camera>()) {
+  std::vector<Camera*> cams = world.FindAll<Camera>();
+  for (Camera* c : cams) {
     if (!c->enabled() || !c->targetTexture) continue;
     auto it = lastDrawn_.find(c);
     if (c->refreshRate > 0.f) {
@@ -126,7 +129,13 @@ void GlRenderer::RenderTargets(World& world) {
       }
       if (now - it->second < 1.0 / c->refreshRate && now >= it->second) continue;
     }
+    // a picture that would come out the same as the one it holds is not drawn again
+    GpuTarget& out = res_->TargetFor(*c->targetTexture, false);
+    uint64_t digest = scene_->Digest(world, *c, out.width, out.height, OthersRoots(cams, c), c->effect == CameraEffect::Sketch);
+    digest ^= static_cast<uint64_t>(out.fbo) * 0x9E3779B97F4A7C15ull;
+    if (auto d = digests_.find(c); d != digests_.end() && d->second == digest) continue;
     RenderToTexture(world, *c);
+    digests_[c] = digest;
     lastDrawn_[c] = now;
   }
 }
@@ -150,7 +159,8 @@ void GlRenderer::RenderMain(World& world, int width, int height) {
   }
   GlResources::Resize(frame_, width, height, false);
   glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
-  scene_->DrawCamera(world, *cam, width, height, excluded, false);
+  // the sky goes in behind the picture in the smoothing pass (a full-screen pass less)
+  const bool skyBehind = scene_->DrawCamera(world, *cam, width, height, excluded, false, fxaaSkyProgram_ != 0);
   mainStats_ = scene_->stats;
   if (showColliders) scene_->DrawColliders(world, *cam);
   if (gpuTimes_) gpuTimes_->Mark("fxaa");
@@ -159,13 +169,17 @@ void GlRenderer::RenderMain(World& world, int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glUseProgram(fxaaProgram_);
+  const uint32_t fxaa = skyBehind ? fxaaSkyProgram_ : fxaaProgram_;
+  glUseProgram(fxaa);
+  if (skyBehind) {
+    scene_->SetSkyUniforms(fxaa);
+    glUniform2f(glGetUniformLocation(fxaa, "uCells"), shaders::kSkyGridColumns, shaders::kSkyGridRows);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, frame_.color);
-  glUniform1i(glGetUniformLocation(fxaaProgram_, "uScene"), 0);
-  glUniform2f(glGetUniformLocation(fxaaProgram_, "uTexel"), 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
+  glUniform1i(glGetUniformLocation(fxaa, "uScene"), 0);
   glBindVertexArray(res_->EmptyVao());
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, skyBehind ? 6 * shaders::kSkyGridColumns * shaders::kSkyGridRows : 3);
   glBindVertexArray(0);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);

@@ -51,8 +51,9 @@ class GlRenderer {
   std::unique_ptr<UiRenderer> ui_;
   GpuTarget frame_;          // the main picture before anti-aliasing
   GpuTarget sketchScratch_;  // a sketch camera's picture before the pencil pass
-  uint32_t fxaaProgram_ = 0, sketchProgram_ = 0, noiseTexture_ = 0;
+  uint32_t fxaaProgram_ = 0, fxaaSkyProgram_ = 0, sketchProgram_ = 0, noiseTexture_ = 0;
   std::unordered_map<const Camera*, double> lastDrawn_;  // real time of each texture camera's last picture
+  std::unordered_map<const Camera*, uint64_t> digests_;  // and what it showed (SceneRenderer::Digest)
   RenderStats mainStats_;
   std::unique_ptr<GpuTimes> gpuTimes_;
 };

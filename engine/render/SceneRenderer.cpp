@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -33,6 +34,14 @@ Color LinearA(const Color& c) { return Color(ToLinear(c.x), ToLinear(c.y), ToLin
 
 constexpr int kInstanceFloats = 20;  // model matrix, tint
 
+// Blending of see-through things over the picture. The cover (alpha) adds up as one layer over
+// another, and additive light covers nothing, so a sky put behind the picture later shows through
+// exactly as much as it would have under them.
+void BlendOver(bool additive) {
+  if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 struct Plane {
   Vector3 n;
   float d;
@@ -45,7 +54,8 @@ struct SceneRenderer::Program {
   int viewProj = -1, view = -1, vertexColor = -1, baseColor = -1, emissive = -1, tex = -1;
   uint64_t frame = 0;  // the frame whose shared uniforms it holds
   int sunDir = -1, sunColor = -1, skyAmbient = -1, groundAmbient = -1, fogColor = -1, fog = -1, cameraPos = -1;
-  int look = -1, far = -1;
+  int look = -1, far = -1, opaque = -1;
+  float opaqueSet = -1.f;
   explicit Program(uint32_t p) : id(p) {
     auto u = [p](const char* n) { return glGetUniformLocation(p, n); };
     viewProj = u("uViewProj");
@@ -63,6 +73,7 @@ struct SceneRenderer::Program {
     cameraPos = u("uCameraPos");
     look = u("uLook");
     far = u("uFar");
+    opaque = u("uOpaque");
   }
 };
 
@@ -96,6 +107,7 @@ struct SceneRenderer::Frame {
   const Sky* sky = nullptr;
   Vector3 sunDir{0.f, -1.f, 0.f};
   bool sketchInfo = false;
+  bool skyLater = false;  // the sky goes behind the picture in a later pass
   double time = 0;  // game time, for motion that is only seen
   uint64_t id = 0;  // counts every DrawCamera, so programs know when their shared uniforms are stale
 };
@@ -103,7 +115,10 @@ struct SceneRenderer::Frame {
 SceneRenderer::SceneRenderer(GlResources& resources) : res_(resources) {
   shadowProgram_ = gl::BuildProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
   skyProgram_ = gl::BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-  particleProgram_ = gl::BuildProgram("particles", shaders::kParticleVertex, shaders::kParticleFragment);
+  // one program per particle shape; built now, as a first use would stall the busiest frames
+  for (int shape = 0; shape < kParticleShapes; ++shape)
+    particlePrograms_[shape] = gl::BuildProgram("particles", shaders::kParticleVertex, shaders::kParticleFragment,
+                                                "#define SHAPE " + std::to_string(shape) + "\n");
   glGenBuffers(1, &instanceVbo_);
   // the shadow quad, drawn as a strip
   const float quad[8] = {-1.f, -1.f, 1.f, -1.f, -1.f, 1.f, 1.f, 1.f};
@@ -144,7 +159,8 @@ SceneRenderer::~SceneRenderer() {
       glDeleteProgram(p->id);
       delete p;
     }
-  for (uint32_t p : {shadowProgram_, skyProgram_, particleProgram_}) glDeleteProgram(p);
+  for (uint32_t p : {shadowProgram_, skyProgram_}) glDeleteProgram(p);
+  for (uint32_t p : particlePrograms_) glDeleteProgram(p);
   for (uint32_t b : {instanceVbo_, quadVbo_, particleVbo_}) glDeleteBuffers(1, &b);
   for (uint32_t a : {shadowVao_, particleVao_}) glDeleteVertexArrays(1, &a);
 }
@@ -291,7 +307,7 @@ void SceneRenderer::DrawItems(Frame& f, bool transparent) {
                GL_STREAM_DRAW);
   Content& content = f.world->content();
   const Material* bound = nullptr;
-  const Program* program = nullptr;
+  Program* program = nullptr;
   int boundLook = -1;
   for (size_t i = 0; i < items.size();) {
     const Item& first = items[i];
@@ -317,12 +333,13 @@ void SceneRenderer::DrawItems(Frame& f, bool transparent) {
       bound = &mat;
       if (mat.doubleSided) glDisable(GL_CULL_FACE);
       else glEnable(GL_CULL_FACE);
-      if (transparent) {
-        if (mat.alphaMode == AlphaMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      }
+      if (transparent) BlendOver(mat.alphaMode == AlphaMode::Additive);
     }
-    const Program& p = *program;
+    Program& p = *program;
+    if (const float o = transparent ? 0.f : 1.f; p.opaqueSet != o) {
+      glUniform1f(p.opaque, o);
+      p.opaqueSet = o;
+    }
     if (p.look >= 0 && boundLook != first.look) {
       glUniform1f(p.look, first.look == static_cast<int>(RenderLook::Sketch) ? 1.f : 0.5f);
       boundLook = first.look;
@@ -378,28 +395,30 @@ void SceneRenderer::DrawShadows(Frame& f) {
   glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.f, -2.f);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // premultiplied, and only on what is drawn (the sky, drawn or put behind later, covers them)
+  glBlendFuncSeparate(GL_DST_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(f.shadows.size()));
   stats.drawCalls++;
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
+  BlendOver(false);
 }
 
-void SceneRenderer::DrawSky(Frame& f) {
-  Sky defaults;
-  const Sky& sky = f.sky ? *f.sky : defaults;
+void SceneRenderer::SetSkyUniforms(uint32_t program) const {
+  auto u = [program](const char* n) { return glGetUniformLocation(program, n); };
+  glUniformMatrix4fv(u("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(sky_.invViewProj));
+  glUniform3fv(u("uCameraPos"), 1, glm::value_ptr(sky_.cameraPos));
+  glUniform3fv(u("uTop"), 1, glm::value_ptr(sky_.top));
+  glUniform3fv(u("uHorizon"), 1, glm::value_ptr(sky_.horizon));
+  glUniform3fv(u("uBelow"), 1, glm::value_ptr(sky_.below));
+  glUniform3fv(u("uSunDir"), 1, glm::value_ptr(sky_.sunDir));
+  glUniform3fv(u("uSunColor"), 1, glm::value_ptr(sky_.sunColor));
+}
+
+void SceneRenderer::DrawSky() {
   glUseProgram(skyProgram_);
-  Matrix4 inv = glm::inverse(f.viewProj);
-  glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-  glUniform3fv(glGetUniformLocation(skyProgram_, "uCameraPos"), 1, glm::value_ptr(f.camPos));
-  Vector3 top = Linear(sky.topColor), hor = Linear(sky.horizonColor), below = Linear(sky.groundColor) * 0.8f;
-  glUniform3fv(glGetUniformLocation(skyProgram_, "uTop"), 1, glm::value_ptr(top));
-  glUniform3fv(glGetUniformLocation(skyProgram_, "uHorizon"), 1, glm::value_ptr(hor));
-  glUniform3fv(glGetUniformLocation(skyProgram_, "uBelow"), 1, glm::value_ptr(below));
-  glUniform3fv(glGetUniformLocation(skyProgram_, "uSunDir"), 1, glm::value_ptr(f.sunDir));
-  Vector3 sunColor = f.sun ? Linear(f.sun->color) : Vector3(1.f);
-  glUniform3fv(glGetUniformLocation(skyProgram_, "uSunColor"), 1, glm::value_ptr(sunColor));
+  SetSkyUniforms(skyProgram_);
   glBindVertexArray(res_.EmptyVao());
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
@@ -421,12 +440,6 @@ void SceneRenderer::DrawParticles(Frame& f) {
   });
   Matrix4 camWorld = glm::inverse(f.view);
   Vector3 right = glm::normalize(Vector3(camWorld[0])), up = glm::normalize(Vector3(camWorld[1]));
-  glUseProgram(particleProgram_);
-  glUniformMatrix4fv(glGetUniformLocation(particleProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
-  glUniform3fv(glGetUniformLocation(particleProgram_, "uRight"), 1, glm::value_ptr(right));
-  glUniform3fv(glGetUniformLocation(particleProgram_, "uUp"), 1, glm::value_ptr(up));
-  int shapeLoc = glGetUniformLocation(particleProgram_, "uShape");
-  int stretchLoc = glGetUniformLocation(particleProgram_, "uStretch");
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   glDepthMask(GL_FALSE);
@@ -449,23 +462,24 @@ void SceneRenderer::DrawParticles(Frame& f) {
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)), particleData_.data(),
                  GL_STREAM_DRAW);
-    glUniform1i(shapeLoc, static_cast<int>(ps->shape));
-    glUniform1f(stretchLoc, spark ? 2.5f : 1.f);
-    if (ps->blend == ParticleBlend::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const uint32_t program = particlePrograms_[std::clamp(static_cast<int>(ps->shape), 0, kParticleShapes - 1)];
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    glUniform3fv(glGetUniformLocation(program, "uRight"), 1, glm::value_ptr(right));
+    glUniform3fv(glGetUniformLocation(program, "uUp"), 1, glm::value_ptr(up));
+    glUniform1f(glGetUniformLocation(program, "uStretch"), spark ? 2.5f : 1.f);
+    BlendOver(ps->blend == ParticleBlend::Additive);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(parts.size() * 6));
     stats.drawCalls++;
     stats.particles += static_cast<int>(parts.size());
   }
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  BlendOver(false);
 }
 
-void SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
-                               const std::vector<const Transform*>& excluded, bool sketchInfo) {
-  stats = RenderStats{};
-  Frame f;
+void SceneRenderer::Begin(Frame& f, World& world, Camera& cam, int width, int height,
+                          const std::vector<const Transform*>& excluded, bool sketchInfo) {
   f.id = ++frameCounter_;
   f.world = &world;
   f.cam = &cam;
@@ -494,11 +508,70 @@ void SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
   f.sky = world.FindFirst<Sky>();
   if (f.sun) f.sunDir = glm::normalize(f.sun->transform().forward());
   else f.sunDir = glm::normalize(Vector3(0.35f, -1.f, 0.45f));
-
   if (Transform* root = cam.renderRoot.get()) {
     Gather(root->gameObject(), 0, f);
   } else {
     for (GameObject* r : world.roots()) Gather(*r, 0, f);
+  }
+}
+
+namespace {
+// FNV-1a over the bytes of plain values
+struct Digester {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T> void operator()(const T& v) { Bytes(&v, sizeof v); }
+};
+}  // namespace
+
+uint64_t SceneRenderer::Digest(World& world, Camera& cam, int width, int height,
+                               const std::vector<const Transform*>& excluded, bool sketchInfo) {
+  Frame f;
+  Begin(f, world, cam, width, height, excluded, sketchInfo);
+  Digester d;
+  d(width), d(height), d(f.view), d(f.proj), d(f.sunDir), d(cam.background), d(cam.backgroundColor), d(cam.farClipPlane);
+  if (f.sun) d(f.sun->color), d(f.sun->intensity);
+  if (f.sky) d(f.sky->topColor), d(f.sky->horizonColor), d(f.sky->groundColor), d(f.sky->ambientIntensity),
+      d(f.sky->fogStart), d(f.sky->fogEnd);
+  for (const std::vector<Item>* items : {&f.opaque, &f.transparent})
+    for (const Item& it : *items) {
+      const Material& m = *it.material;
+      d(it.mesh), d(it.material), d(it.subMesh), d(it.model), d(it.tint), d(it.mirrored), d(it.look), d(it.order);
+      d(m.baseColor), d(m.emissive), d(m.unlit), d(m.vertexColor), d(m.doubleSided), d(m.alphaMode);
+      d.Bytes(m.texture.data(), m.texture.size());
+    }
+  for (const Frame::Shadow& sh : f.shadows) d(sh.center), d(sh.radius), d(sh.opacity);
+  if (!f.particles.empty()) d(f.time);  // particles move on their own
+  return d.h;
+}
+
+bool SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
+                               const std::vector<const Transform*>& excluded, bool sketchInfo, bool skyLater) {
+  stats = RenderStats{};
+  Frame f;
+  Begin(f, world, cam, width, height, excluded, sketchInfo);
+  if (skyLater && cam.background == CameraBackground::Sky) {
+    // The later pass works the sky out per cell, which would blur the sun's disc: the sky is drawn
+    // here when the sun is within 30 degrees of the view (its glow is smooth beyond that).
+    float tanY = std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
+    float halfDiagonal = std::atan(tanY * std::sqrt(1.f + aspect * aspect));
+    float toSun = std::acos(std::clamp(glm::dot(f.camForward, -f.sunDir), -1.f, 1.f));
+    f.skyLater = toSun - halfDiagonal > glm::radians(30.f);
+  }
+  {
+    Sky defaults;
+    const Sky& sky = f.sky ? *f.sky : defaults;
+    sky_.invViewProj = glm::inverse(f.viewProj);
+    sky_.cameraPos = f.camPos;
+    sky_.top = Linear(sky.topColor);
+    sky_.horizon = Linear(sky.horizonColor);
+    sky_.below = Linear(sky.groundColor) * 0.8f;
+    sky_.sunDir = f.sunDir;
+    sky_.sunColor = f.sun ? Linear(f.sun->color) : Vector3(1.f);
   }
 
   auto mark = [&](const char* part) {
@@ -508,7 +581,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
   glViewport(0, 0, width, height);
   Sky defaults;
   const Sky& sky = f.sky ? *f.sky : defaults;
-  Color bg = cam.background == CameraBackground::Sky ? sky.horizonColor : cam.backgroundColor;
+  Color bg = f.skyLater ? Color(0.f) : cam.background == CameraBackground::Sky ? sky.horizonColor : cam.backgroundColor;
   glClearColor(bg.x, bg.y, bg.z, bg.w);
   if (sketchInfo) {
     const float color[4] = {bg.x, bg.y, bg.z, bg.w}, none[4] = {0.5f, 0.5f, 1.f, 0.f};
@@ -523,8 +596,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  BlendOver(false);
   glDisable(GL_BLEND);
   mark("opaque");
   DrawItems(f, false);
@@ -532,7 +604,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
   mark("shadows");
   DrawShadows(f);
   mark("sky");
-  if (cam.background == CameraBackground::Sky) DrawSky(f);
+  if (cam.background == CameraBackground::Sky && !f.skyLater) DrawSky();
   glDepthMask(GL_FALSE);
   mark("transparent");
   DrawItems(f, true);
@@ -540,6 +612,7 @@ void SceneRenderer::DrawCamera(World& world, Camera& cam, int width, int height,
   mark("particles");
   DrawParticles(f);
   glBindVertexArray(0);
+  return f.skyLater;
 }
 
 void SceneRenderer::DrawColliders(World& world, Camera& cam) {

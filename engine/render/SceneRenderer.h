@@ -37,8 +37,18 @@ class SceneRenderer {
   // Draws what `cam` sees into the framebuffer bound now, of `width` x `height` pixels, after
   // clearing it. `excluded` are subtrees the camera must not draw (other cameras' render roots).
   // With `sketchInfo` the framebuffer has a second colour attachment for the sketch effect.
-  void DrawCamera(World& world, Camera& cam, int width, int height, const std::vector<const Transform*>& excluded,
+  // With `skyLater` a sky background is left out: the picture is drawn over transparent black,
+  // colours premultiplied by what covers each pixel, for a later pass to put the sky behind it
+  // (with SetSkyUniforms); returns whether it did so.
+  bool DrawCamera(World& world, Camera& cam, int width, int height, const std::vector<const Transform*>& excluded,
+                  bool sketchInfo, bool skyLater = false);
+  // A digest of everything DrawCamera would draw with these arguments (what it sees, where, in
+  // which light): equal digests, equal pictures.
+  uint64_t Digest(World& world, Camera& cam, int width, int height, const std::vector<const Transform*>& excluded,
                   bool sketchInfo);
+  // The sky of the last DrawCamera, for `program`: it has the sky's uniforms, and a view ray from
+  // uInvViewProj and uCameraPos.
+  void SetSkyUniforms(uint32_t program) const;
   // Shows every collider, see-through, over the picture drawn last.
   void DrawColliders(World& world, Camera& cam);
 
@@ -49,10 +59,13 @@ class SceneRenderer {
   struct Item;
   struct Program;
   struct Frame;
+  // The view's matrices, light and everything it draws, gathered.
+  void Begin(Frame& f, World& world, Camera& cam, int width, int height, const std::vector<const Transform*>& excluded,
+             bool sketchInfo);
   void Gather(GameObject& go, int look, Frame& f);
   void DrawItems(Frame& f, bool transparent);
   void DrawShadows(Frame& f);
-  void DrawSky(Frame& f);
+  void DrawSky();
   void DrawParticles(Frame& f);
   void BindMaterial(const Program& p, const Material& m, Content& content);
   void UseFrameUniforms(const Program& p, const Frame& f);
@@ -61,12 +74,18 @@ class SceneRenderer {
 
   GlResources& res_;
   Program* meshPrograms_[8] = {};
-  uint32_t shadowProgram_ = 0, skyProgram_ = 0, particleProgram_ = 0;
+  uint32_t shadowProgram_ = 0, skyProgram_ = 0;
+  static constexpr int kParticleShapes = 6;  // ParticleShape's values
+  uint32_t particlePrograms_[kParticleShapes] = {};
   uint32_t instanceVbo_ = 0, quadVbo_ = 0, shadowVao_ = 0, particleVao_ = 0, particleVbo_ = 0;
   std::vector<float> instanceData_;
   std::vector<float> particleData_;
   std::vector<const void*> divisorsSet_;
   uint64_t frameCounter_ = 0;
+  struct SkyState {
+    Matrix4 invViewProj{1.f};
+    Vector3 cameraPos{0.f}, top{0.f}, horizon{0.f}, below{0.f}, sunDir{0.f, -1.f, 0.f}, sunColor{1.f};
+  } sky_;
 };
 
 }  // namespace engine

@@ -41,6 +41,7 @@ const char* const kMeshVertex = "layout(location = 0) in vec3 aPos;\n"
                                 "uniform vec3 uFogColor;\n"
                                 "uniform vec2 uFog;\n"         // start, 1 / (end - start)
                                 "uniform vec3 uCameraPos;\n"
+                                "uniform float uOpaque;\n"    // 1 in the opaque pass: the picture's cover is whole
                                 "out vec4 vColor;\n"   // the finished colour (sRGB), or the lit colour before the picture
                                 "out vec4 vExtra;\n"   // with a picture: emissive, fog
                                 "out vec2 vUv;\n"
@@ -64,10 +65,10 @@ void main() {
   float f = clamp((length(w.xyz - uCameraPos) - uFog.x) * uFog.y, 0.0, 1.0);
   f = f * f * (3.0 - 2.0 * f);
 #ifdef TEXTURED
-  vColor = vec4(base.rgb * light, base.a);
+  vColor = vec4(base.rgb * light, max(base.a, uOpaque));
   vExtra = vec4(uEmissive, f);
 #else
-  vColor = vec4(toSrgb(mix(base.rgb * light + uEmissive, uFogColor, f)), base.a);
+  vColor = vec4(toSrgb(mix(base.rgb * light + uEmissive, uFogColor, f)), max(base.a, uOpaque));
   vExtra = vec4(0.0);
 #endif
   vUv = aUv;
@@ -83,11 +84,12 @@ void main() {
   "in vec3 vInfo;\n"                                                           \
   "uniform sampler2D uTex;\n"                                                  \
   "uniform vec3 uFogColor;\n"                                                  \
+  "uniform float uOpaque;\n"                                                   \
   "layout(location = 0) out vec4 fragColor;\n" CD_SRGB                         \
   "vec4 Shade() {\n"                                                           \
   "#ifdef TEXTURED\n"                                                          \
   "  vec4 t = texture(uTex, vUv);\n"                                           \
-  "  return vec4(toSrgb(mix(vColor.rgb * t.rgb + vExtra.rgb, uFogColor, vExtra.a)), vColor.a * t.a);\n" \
+  "  return vec4(toSrgb(mix(vColor.rgb * t.rgb + vExtra.rgb, uFogColor, vExtra.a)), max(vColor.a * t.a, uOpaque));\n" \
   "#else\n"                                                                    \
   "  return vColor;\n"                                                         \
   "#endif\n"                                                                   \
@@ -130,8 +132,25 @@ layout(location = 0) out vec4 fragColor;
 void main() {
   float r = length(vCorner);
   float a = vOpacity * (1.0 - smoothstep(0.35, 1.0, r));
-  fragColor = vec4(uShadowColor, a);
+  fragColor = vec4(uShadowColor * a, a);  // premultiplied
 })";
+
+// The sky's colour along a view ray (linear): a gradient above and below the horizon and the sun.
+#define CD_SKY                                                                  \
+  "uniform vec3 uTop;\n"                                                       \
+  "uniform vec3 uHorizon;\n"                                                   \
+  "uniform vec3 uBelow;\n"                                                     \
+  "uniform vec3 uSunDir;\n"                                                    \
+  "uniform vec3 uSunColor;\n"                                                  \
+  "vec3 Sky(vec3 ray) {\n"                                                     \
+  "  vec3 dir = normalize(ray);\n"                                             \
+  "  float h = dir.y;\n"                                                       \
+  "  vec3 col = h >= 0.0 ? mix(uHorizon, uTop, sqrt(clamp(h, 0.0, 1.0))) : mix(uHorizon, uBelow, clamp(-h * 4.0, 0.0, 1.0));\n" \
+  "  float s = max(dot(dir, -uSunDir), 0.0);\n"                                \
+  "  float s4 = s * s * s * s, s16 = s4 * s4 * s4 * s4;\n"                     \
+  "  float s256 = s16 * s16 * s16 * s16;\n"                                    \
+  "  return col + uSunColor * (s256 * s256 * 2.0 + s16 * 0.12);\n"             \
+  "}\n"
 
 // the corner of the screen-covering triangle this vertex stands for
 #define CD_FULLSCREEN_CORNER "vec2 Corner() { return vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0); }\n"
@@ -153,33 +172,47 @@ const char* const kSkyVertex = "uniform mat4 uInvViewProj;\n"
   gl_Position = vec4(p, 1.0, 1.0);
 })";
 
+// The smoothing pass with the sky behind the picture: the screen as a grid of cells (uCells),
+// each made of two triangles (six vertices, from gl_VertexID), the sky's colour worked out at
+// its corners. The sky changes slowly across the screen: with cells 10 pixels high at 540x960
+// this is within two levels (of 255) of the per-pixel colour, when the sun's disc is out of view
+// (the renderer checks that).
+const char* const kSkyGridVertex = "uniform mat4 uInvViewProj;\n"
+                                   "uniform vec3 uCameraPos;\n"
+                                   "uniform vec2 uCells;\n"
+                                   "out vec3 vSky;\n" CD_SRGB CD_SKY R"(void main() {
+  int cell = gl_VertexID / 6, k = gl_VertexID - cell * 6;
+  int columns = int(uCells.x);
+  vec2 at = vec2(float(cell - (cell / columns) * columns), float(cell / columns));
+  // corners: (0,0) (1,0) (1,1), (0,0) (1,1) (0,1)
+  at += vec2(k == 1 || k == 2 || k == 4 ? 1.0 : 0.0, k == 2 || k == 4 || k == 5 ? 1.0 : 0.0);
+  vec2 p = at / uCells * 2.0 - 1.0;
+  vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
+  vSky = toSrgb(Sky(w.xyz / w.w - uCameraPos));
+  gl_Position = vec4(p, 1.0, 1.0);
+})";
+
 const char* const kSkyFragment = "in vec3 vRay;\n"
-                                 "uniform vec3 uTop;\n"
-                                 "uniform vec3 uHorizon;\n"
-                                 "uniform vec3 uBelow;\n"
-                                 "uniform vec3 uSunDir;\n"
-                                 "uniform vec3 uSunColor;\n"
-                                 "layout(location = 0) out vec4 fragColor;\n" CD_SRGB R"(void main() {
-  vec3 dir = normalize(vRay);
-  float h = dir.y;
-  vec3 col = h >= 0.0 ? mix(uHorizon, uTop, sqrt(clamp(h, 0.0, 1.0))) : mix(uHorizon, uBelow, clamp(-h * 4.0, 0.0, 1.0));
-  float s = max(dot(dir, -uSunDir), 0.0);
-  float s4 = s * s * s * s, s16 = s4 * s4 * s4 * s4;
-  float s256 = s16 * s16 * s16 * s16;
-  col += uSunColor * (s256 * s256 * 2.0 + s16 * 0.12);
-  fragColor = vec4(toSrgb(col), 1.0);
+                                 "layout(location = 0) out vec4 fragColor;\n" CD_SRGB CD_SKY R"(void main() {
+  fragColor = vec4(toSrgb(Sky(vRay)), 1.0);
 })";
 
 // Edge smoothing made for software rasterisers: one unfiltered read per pixel. The derivatives
 // give each pixel its neighbours across and along its 2x2 block (the block shares them), and where
 // the contrast with them is high the pixel is blended with them, softening the stair steps of
 // silhouettes without a branch or further reads.
-const char* const kFxaaFragment = R"(in vec2 vNdc;
-uniform sampler2D uScene;
-uniform vec2 uTexel;
-layout(location = 0) out vec4 fragColor;
-void main() {
-  vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;
+// With SKY the scene was drawn over nothing (alpha 0, colours premultiplied by their cover) and
+// the sky is put behind it here, which spares the sky a full-screen pass of its own.
+const char* const kFxaaFragment = "#ifdef SKY\n"
+                                  "in vec3 vSky;\n"
+                                  "#endif\n"
+                                  "uniform sampler2D uScene;\n"
+                                  "layout(location = 0) out vec4 fragColor;\n" R"(void main() {
+  vec4 scene = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0);
+  vec3 c = scene.rgb;
+#ifdef SKY
+  c += vSky * (1.0 - scene.a);
+#endif
   // +1 for the left (bottom) pixel of a block, whose neighbour lies to the right (above), -1 else
   vec2 side = 1.0 - 2.0 * mod(floor(gl_FragCoord.xy), 2.0);
   vec3 nx = c + side.x * dFdx(c);
@@ -275,39 +308,36 @@ void main() {
   gl_Position = uViewProj * vec4(p, 1.0);
 })";
 
-// Shapes drawn in the quad's own space (corner in [-1, 1]); colours are sRGB already.
+// Shapes drawn in the quad's own space (corner in [-1, 1]); colours are sRGB already. SHAPE picks
+// the shape (ParticleShape) when the program is built: a software rasteriser would run every
+// shape's code for every pixel if it were chosen at run time.
 const char* const kParticleFragment = R"(in vec2 vCorner;
 in vec4 vColor;
-uniform int uShape;
 layout(location = 0) out vec4 fragColor;
-float Star(vec2 p) {
-  float a = atan(p.y, p.x) + 1.5708;
-  float r = length(p);
-  float k = 0.55 + 0.45 * pow(abs(cos(a * 2.5)), 3.0);
-  return 1.0 - smoothstep(k * 0.85, k * 0.85 + 0.1, r);
-}
 void main() {
   vec2 p = vCorner;
   float r = length(p);
   float a = 0.0;
   vec3 col = vColor.rgb;
-  if (uShape == 0) {
-    a = pow(clamp(1.0 - r, 0.0, 1.0), 1.6);
-  } else if (uShape == 1) {
-    a = Star(p);
-    col = mix(col, vec3(1.0), (1.0 - smoothstep(0.0, 0.45, r)) * 0.6);
-  } else if (uShape == 2) {
-    a = 1.0 - smoothstep(0.8, 0.95, max(abs(p.x), abs(p.y) * 1.6));
-  } else if (uShape == 3) {
-    a = 1.0 - smoothstep(0.88, 0.98, r);
-    float rim = smoothstep(0.6, 0.7, r) * (1.0 - smoothstep(0.8, 0.9, r));
-    col = col * (0.85 + 0.3 * (0.5 - p.y * 0.5)) - rim * 0.25 * col;
-    col += vec3(1.0) * (1.0 - smoothstep(0.0, 0.25, length(p - vec2(-0.3, 0.35)))) * 0.5;
-  } else if (uShape == 4) {
-    a = pow(clamp(1.0 - length(vec2(p.x * 2.5, p.y)), 0.0, 1.0), 1.2);
-  } else {
-    a = smoothstep(0.55, 0.7, r) * (1.0 - smoothstep(0.85, 1.0, r));
-  }
+#if SHAPE == 0
+  a = pow(clamp(1.0 - r, 0.0, 1.0), 1.6);
+#elif SHAPE == 1
+  float turn = atan(p.y, p.x) + 1.5708;
+  float k = 0.55 + 0.45 * pow(abs(cos(turn * 2.5)), 3.0);
+  a = 1.0 - smoothstep(k * 0.85, k * 0.85 + 0.1, r);
+  col = mix(col, vec3(1.0), (1.0 - smoothstep(0.0, 0.45, r)) * 0.6);
+#elif SHAPE == 2
+  a = 1.0 - smoothstep(0.8, 0.95, max(abs(p.x), abs(p.y) * 1.6));
+#elif SHAPE == 3
+  a = 1.0 - smoothstep(0.88, 0.98, r);
+  float rim = smoothstep(0.6, 0.7, r) * (1.0 - smoothstep(0.8, 0.9, r));
+  col = col * (0.85 + 0.3 * (0.5 - p.y * 0.5)) - rim * 0.25 * col;
+  col += vec3(1.0) * (1.0 - smoothstep(0.0, 0.25, length(p - vec2(-0.3, 0.35)))) * 0.5;
+#elif SHAPE == 4
+  a = pow(clamp(1.0 - length(vec2(p.x * 2.5, p.y)), 0.0, 1.0), 1.2);
+#else
+  a = smoothstep(0.55, 0.7, r) * (1.0 - smoothstep(0.85, 1.0, r));
+#endif
   fragColor = vec4(col, vColor.a * a);
 })";
 

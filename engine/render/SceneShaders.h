@@ -16,6 +16,9 @@ extern const char* const kShadowFragment;
 extern const char* const kFullscreenVertex;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+// The screen as a grid of cells with the sky's colour at their corners, for the smoothing pass.
+extern const char* const kSkyGridVertex;
+constexpr int kSkyGridColumns = 6, kSkyGridRows = 96;
 extern const char* const kFxaaFragment;
 extern const char* const kSketchFragment;
 // Camera-facing particles.
