@@ -195,12 +195,6 @@ std::shared_ptr<const Asset> Content::LoadModelPart(const std::string& file, con
   throw AuthoringError(file + ": no " + kind + " named \"" + part + "\" (it has: " + known + ")");
 }
 
-namespace {
-bool EndsWith(std::string_view s, std::string_view end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-}  // namespace
-
 void Content::PreloadFile(const std::string& file) {
   try {
     if (IsModelPath(file)) {
@@ -246,7 +240,7 @@ void Content::PreloadNamed(std::string_view file) {
       if (v->is_string()) {
         std::string_view text = v->get_ref<const std::string&>();
         text = text.substr(0, text.find('#'));
-        if (EndsWith(text, ".json") || EndsWith(text, ".gltf") || EndsWith(text, ".glb")) named.emplace_back(text);
+        if (text.ends_with(".json") || IsModelPath(text)) named.emplace_back(text);
       } else if (v->is_structured()) {
         // pushed last to first, so that the first value is looked at first
         for (auto it = v->rbegin(); it != v->rend(); ++it) values.push_back(&*it);

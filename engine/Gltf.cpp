@@ -21,8 +21,7 @@
 namespace engine {
 
 bool IsModelPath(std::string_view p) {
-  auto ends = [&](std::string_view e) { return p.size() >= e.size() && p.substr(p.size() - e.size()) == e; };
-  return ends(".gltf") || ends(".glb");
+  return p.ends_with(".gltf") || p.ends_with(".glb");
 }
 
 std::shared_ptr<const Mesh> Model::FindMesh(std::string_view name) const {

@@ -116,9 +116,15 @@ SceneRenderer::SceneRenderer(GlResources& resources) : res_(resources) {
   shadowProgram_ = gl::BuildProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
   skyProgram_ = gl::BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
   // one program per particle shape; built now, as a first use would stall the busiest frames
-  for (int shape = 0; shape < kParticleShapes; ++shape)
-    particlePrograms_[shape] = gl::BuildProgram("particles", shaders::kParticleVertex, shaders::kParticleFragment,
-                                                "#define SHAPE " + std::to_string(shape) + "\n");
+  for (int shape = 0; shape < kParticleShapes; ++shape) {
+    ParticleProgram& pp = particlePrograms_[shape];
+    pp.id = gl::BuildProgram("particles", shaders::kParticleVertex, shaders::kParticleFragment,
+                             "#define SHAPE " + std::to_string(shape) + "\n");
+    pp.viewProj = glGetUniformLocation(pp.id, "uViewProj");
+    pp.right = glGetUniformLocation(pp.id, "uRight");
+    pp.up = glGetUniformLocation(pp.id, "uUp");
+    pp.stretch = glGetUniformLocation(pp.id, "uStretch");
+  }
   glGenBuffers(1, &instanceVbo_);
   // the shadow quad, drawn as a strip
   const float quad[8] = {-1.f, -1.f, 1.f, -1.f, -1.f, 1.f, 1.f, 1.f};
@@ -160,7 +166,7 @@ SceneRenderer::~SceneRenderer() {
       delete p;
     }
   for (uint32_t p : {shadowProgram_, skyProgram_}) glDeleteProgram(p);
-  for (uint32_t p : particlePrograms_) glDeleteProgram(p);
+  for (const ParticleProgram& p : particlePrograms_) glDeleteProgram(p.id);
   for (uint32_t b : {instanceVbo_, quadVbo_, particleVbo_}) glDeleteBuffers(1, &b);
   for (uint32_t a : {shadowVao_, particleVao_}) glDeleteVertexArrays(1, &a);
 }
@@ -462,12 +468,12 @@ void SceneRenderer::DrawParticles(Frame& f) {
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)), particleData_.data(),
                  GL_STREAM_DRAW);
-    const uint32_t program = particlePrograms_[std::clamp(static_cast<int>(ps->shape), 0, kParticleShapes - 1)];
-    glUseProgram(program);
-    glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));
-    glUniform3fv(glGetUniformLocation(program, "uRight"), 1, glm::value_ptr(right));
-    glUniform3fv(glGetUniformLocation(program, "uUp"), 1, glm::value_ptr(up));
-    glUniform1f(glGetUniformLocation(program, "uStretch"), spark ? 2.5f : 1.f);
+    const ParticleProgram& program = particlePrograms_[std::clamp(static_cast<int>(ps->shape), 0, kParticleShapes - 1)];
+    glUseProgram(program.id);
+    glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    glUniform3fv(program.right, 1, glm::value_ptr(right));
+    glUniform3fv(program.up, 1, glm::value_ptr(up));
+    glUniform1f(program.stretch, spark ? 2.5f : 1.f);
     BlendOver(ps->blend == ParticleBlend::Additive);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(parts.size() * 6));
     stats.drawCalls++;

@@ -76,7 +76,12 @@ class SceneRenderer {
   Program* meshPrograms_[8] = {};
   uint32_t shadowProgram_ = 0, skyProgram_ = 0;
   static constexpr int kParticleShapes = 6;  // ParticleShape's values
-  uint32_t particlePrograms_[kParticleShapes] = {};
+  // a particle shape's program and the places of its uniforms, found once
+  struct ParticleProgram {
+    uint32_t id = 0;
+    int viewProj = -1, right = -1, up = -1, stretch = -1;
+  };
+  ParticleProgram particlePrograms_[kParticleShapes];
   uint32_t instanceVbo_ = 0, quadVbo_ = 0, shadowVao_ = 0, particleVao_ = 0, particleVbo_ = 0;
   std::vector<float> instanceData_;
   std::vector<float> particleData_;
