@@ -724,7 +724,8 @@ def victory():
                 ui("Best", (1, 1), None, (40, 40), (250, 100), active=False, components=[
                     sliced("pill", GOLD), breathe(1.08, 1.2)], children=[
                         ui("Star", (0, 0.5), None, (18, 4), (64, 64), components=[image("star", WHITE)]),
-                        ui("Label", (0, 0), (1, 1), (30, 4), (-80, 0), components=localized(
+                        # beside the star, not over it
+                        ui("Label", (0, 0), (1, 1), (44, 4), (-104, 0), components=localized(
                             "VICTORY_BEST", 48, TITLE, WHITE, outlineColor=[0.85, 0.435, 0, 1], outlineWidth=4,
                             wrap=False, autoSize=True, minSize=28, maxSize=48))]),
             ]), anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -340), size=(820, 260)),
