@@ -117,6 +117,7 @@ int RunWindow(const WindowOptions& o) {
       std::printf("  %-28s %6.1f ms\n", what,
                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count());
   };
+  engine::SdlPlatform::PrepareProcess();  // before the first thread
   // the GL driver loads while SDL reaches the display and the content is read
   engine::GlDriverPreload driver;
   stage("command line read");
