@@ -195,15 +195,17 @@ std::shared_ptr<const Asset> Content::LoadModelPart(const std::string& file, con
   throw AuthoringError(file + ": no " + kind + " named \"" + part + "\" (it has: " + known + ")");
 }
 
-void Content::PreloadFile(const std::string& file) {
+void Content::PreloadFile(const std::string& file, bool prefetch) {
   try {
     if (IsModelPath(file)) {
       LoadAsset(file, nullptr);
       return;
     }
     auto j = LoadJson(file);
-    if (j->is_object() && j->contains("type") && file.rfind("templates/", 0) != 0 && file.rfind("scenes/", 0) != 0)
-      LoadAsset(file, nullptr);
+    if (j->is_object() && j->contains("type") && file.rfind("templates/", 0) != 0 && file.rfind("scenes/", 0) != 0) {
+      auto asset = LoadAsset(file, nullptr);
+      if (prefetch && asset) asset->Prefetch();
+    }
   } catch (const std::exception&) {
   }
 }
@@ -212,7 +214,7 @@ void Content::Preload(const std::atomic<bool>* stop) {
   for (const char* ext : {".gltf", ".glb", ".json"})
     for (const std::string& f : ListFiles("", ext)) {
       if (stop && stop->load(std::memory_order_relaxed)) return;
-      PreloadFile(f);
+      PreloadFile(f, true);
     }
 }
 
@@ -224,7 +226,7 @@ void Content::PreloadNamed(std::string_view file) {
     std::string f = std::move(files.back());
     files.pop_back();
     if (!seen.insert(f).second || !Exists(f)) continue;
-    PreloadFile(f);
+    PreloadFile(f, false);
     if (IsModelPath(f)) continue;
     std::shared_ptr<const Json> j;
     try {

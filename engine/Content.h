@@ -46,6 +46,9 @@ class Asset {
   // font's outlines, a sprite atlas's pictures) read them here, throwing AuthoringError for bad
   // or missing files.
   virtual void Loaded(Content& content) {}
+  // Does ahead of first use what Loaded left for it (decoding a sprite atlas's pictures): called
+  // by Preload, on its thread, for the files it reads.
+  virtual void Prefetch() const {}
   std::string assetPath;  // content path it was loaded from; empty when written inline
   const TypeInfo* assetType = nullptr;
 };
@@ -77,12 +80,13 @@ class Content {
   std::shared_ptr<const T> LoadAsset(std::string_view relPath);
 
   // Reads ahead: parses every JSON and model file and builds every definition asset (the files
-  // that name their "type"), so that the loads that follow find them ready. Safe on another thread
+  // that name their "type"), with what they leave for first use (Asset::Prefetch), so that the
+  // loads and the frames that follow find them ready. Safe on another thread
   // while a world is being set up; a file that fails is left for its real load to report. Ends
   // early, between two files, once `stop` is set.
   void Preload(const std::atomic<bool>* stop = nullptr);
   // Reads ahead the files one file names (templates, assets, models), those they name, and so on:
-  // what loading that scene will ask for. Same safety as Preload.
+  // what loading that scene will ask for, and no more (nothing is prefetched). Same safety as Preload.
   void PreloadNamed(std::string_view file);
 
   // Every file below a folder with the extension, sorted (for the content checker).
@@ -93,7 +97,7 @@ class Content {
   std::string ReadContentFile(std::string_view relPath) const;
 
   std::shared_ptr<const Model> LoadModelFile(const std::string& file);
-  void PreloadFile(const std::string& file);
+  void PreloadFile(const std::string& file, bool prefetch);
   std::shared_ptr<const Asset> LoadModelPart(const std::string& file, const std::string& part, const TypeInfo* expected);
   std::filesystem::path root_;
   std::mutex mutex_;

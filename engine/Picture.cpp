@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #define STB_IMAGE_STATIC
@@ -30,6 +31,62 @@ bool DecodePicture(const std::vector<uint8_t>& bytes, DecodedPicture& out, std::
   out.rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   stbi_image_free(data);
   return true;
+}
+
+bool ReadPictureSize(const std::vector<uint8_t>& bytes, int& width, int& height, std::string* error) {
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
+    if (error) *error = bytes.empty() ? "empty file" : "file too large";
+    return false;
+  }
+  int n = 0;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &n)) {
+    if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+// sRGB to linear light and back, to 12 bits of linear precision
+struct SrgbTables {
+  float toLinear[256];
+  uint8_t toSrgb[4096];
+  SrgbTables() {
+    for (int i = 0; i < 256; ++i) {
+      const float c = static_cast<float>(i) / 255.f;
+      toLinear[i] = c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    }
+    for (int i = 0; i < 4096; ++i) {
+      const float l = static_cast<float>(i) / 4095.f;
+      const float c = l <= 0.0031308f ? l * 12.92f : 1.055f * std::pow(l, 1.f / 2.4f) - 0.055f;
+      toSrgb[i] = static_cast<uint8_t>(std::lround(std::clamp(c, 0.f, 1.f) * 255.f));
+    }
+  }
+};
+}  // namespace
+
+void HalvePicture(const uint8_t* above, int w, int h, bool srgb, std::vector<uint8_t>& level) {
+  static const SrgbTables tables;
+  const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+  level.resize(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+  for (int y = 0; y < nh; ++y) {
+    const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+    for (int x = 0; x < nw; ++x) {
+      const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+      const uint8_t* q[4] = {&above[(static_cast<size_t>(y0) * w + x0) * 4], &above[(static_cast<size_t>(y0) * w + x1) * 4],
+                             &above[(static_cast<size_t>(y1) * w + x0) * 4], &above[(static_cast<size_t>(y1) * w + x1) * 4]};
+      uint8_t* out = &level[(static_cast<size_t>(y) * nw + x) * 4];
+      for (int c = 0; c < 4; ++c) {
+        if (srgb && c < 3) {
+          const float l = (tables.toLinear[q[0][c]] + tables.toLinear[q[1][c]] + tables.toLinear[q[2][c]] +
+                           tables.toLinear[q[3][c]]) * 0.25f;
+          out[c] = tables.toSrgb[static_cast<int>(l * 4095.f + 0.5f)];
+        } else {
+          out[c] = static_cast<uint8_t>((q[0][c] + q[1][c] + q[2][c] + q[3][c] + 2) / 4);
+        }
+      }
+    }
+  }
 }
 
 namespace {

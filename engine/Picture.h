@@ -16,6 +16,14 @@ struct DecodedPicture {
 // False, with the decoder's reason in `error`, when the bytes are not a picture it can read.
 bool DecodePicture(const std::vector<uint8_t>& bytes, DecodedPicture& out, std::string* error = nullptr);
 
+// The size of a picture from its header, without decoding it; false as DecodePicture is.
+bool ReadPictureSize(const std::vector<uint8_t>& bytes, int& width, int& height, std::string* error = nullptr);
+
+// The next smaller level of a mip chain: max(1, width / 2) x max(1, height / 2) RGBA texels, each
+// the mean of the 2x2 above it (an odd last row or column folds into the one beside it). With
+// `srgb` the colour is averaged in linear light; alpha, and premultiplied colour, average as they are.
+void HalvePicture(const uint8_t* rgba, int width, int height, bool srgb, std::vector<uint8_t>& out);
+
 // Checks of screenshots (alpha is left out of both).
 // The share of pixels (0 to 1) near the picture's most common colour: 1 for a picture of one colour.
 double DominantColourShare(const DecodedPicture& p);

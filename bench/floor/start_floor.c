@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <time.h>
 
 static double ClockMs(void) {
@@ -15,6 +16,8 @@ static double ClockMs(void) {
 int main(int argc, char** argv) {
   (void)argc;
   (void)argv;
+  /* as the game does: no session bus is autolaunched (a fork of the program) where there is none */
+  if (!getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -187,6 +187,7 @@ void GlRenderer::RenderMain(World& world, int width, int height) {
 
 void GlRenderer::Render(World& world, int width, int height) {
   RenderTargets(world);
+  ui_->Begin(world);  // the interface's new glyphs and pictures get ready while the scene is drawn
   RenderMain(world, width, height);
   if (gpuTimes_) gpuTimes_->Mark("ui");
   ui_->Render(world, width, height);

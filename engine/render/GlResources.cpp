@@ -4,7 +4,6 @@
 #include "engine/render/Gl.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -68,58 +67,20 @@ const GpuMesh& GlResources::MeshFor(const Mesh& mesh) {
   return meshes_.emplace(&mesh, g).first->second;
 }
 
-namespace {
-// sRGB to linear light and back, to 12 bits of linear precision
-struct SrgbTables {
-  float toLinear[256];
-  uint8_t toSrgb[4096];
-  SrgbTables() {
-    for (int i = 0; i < 256; ++i) {
-      const float c = static_cast<float>(i) / 255.f;
-      toLinear[i] = c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-    }
-    for (int i = 0; i < 4096; ++i) {
-      const float l = static_cast<float>(i) / 4095.f;
-      const float c = l <= 0.0031308f ? l * 12.92f : 1.055f * std::pow(l, 1.f / 2.4f) - 0.055f;
-      toSrgb[i] = static_cast<uint8_t>(std::lround(std::clamp(c, 0.f, 1.f) * 255.f));
-    }
-  }
-};
-}  // namespace
-
 void UploadMipmapped(uint32_t internalFormat, int width, int height, const uint8_t* rgba, bool srgb) {
-  static const SrgbTables tables;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  std::vector<uint8_t> above(rgba, rgba + static_cast<size_t>(width) * static_cast<size_t>(height) * 4), level;
+  // each level made from the one above it, the picture itself read in place for the first
+  std::vector<uint8_t> level, above;
+  const uint8_t* from = rgba;
   int w = width, h = height;
   for (int mip = 1; w > 1 || h > 1; ++mip) {
-    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-    level.resize(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
-    for (int y = 0; y < nh; ++y) {
-      // an odd last row or column folds into the texel beside it
-      const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-      for (int x = 0; x < nw; ++x) {
-        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-        const uint8_t* q[4] = {&above[(static_cast<size_t>(y0) * w + x0) * 4], &above[(static_cast<size_t>(y0) * w + x1) * 4],
-                               &above[(static_cast<size_t>(y1) * w + x0) * 4], &above[(static_cast<size_t>(y1) * w + x1) * 4]};
-        uint8_t* out = &level[(static_cast<size_t>(y) * nw + x) * 4];
-        for (int c = 0; c < 4; ++c) {
-          if (srgb && c < 3) {
-            const float l = (tables.toLinear[q[0][c]] + tables.toLinear[q[1][c]] + tables.toLinear[q[2][c]] +
-                             tables.toLinear[q[3][c]]) * 0.25f;
-            out[c] = tables.toSrgb[static_cast<int>(l * 4095.f + 0.5f)];
-          } else {
-            out[c] = static_cast<uint8_t>((q[0][c] + q[1][c] + q[2][c] + q[3][c] + 2) / 4);
-          }
-        }
-      }
-    }
-    glTexImage2D(GL_TEXTURE_2D, mip, static_cast<GLint>(internalFormat), nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 level.data());
+    HalvePicture(from, w, h, srgb, level);
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+    glTexImage2D(GL_TEXTURE_2D, mip, static_cast<GLint>(internalFormat), w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
     above.swap(level);
-    w = nw;
-    h = nh;
+    from = above.data();
   }
 }
 

@@ -1,7 +1,9 @@
 // Interface drawing: the world's draw list (built by the interface system) uploaded once per
 // frame and drawn batch by batch with premultiplied alpha, each run of one shade with its own
 // program: pictures, distance-field glyphs (edge, bold and outline from the distance) and plain
-// colours. Each vertex's triangles are clipped to its mask's screen rectangle.
+// colours. Each vertex's triangles are clipped to its mask's screen rectangle. A texture is
+// uploaded when it changes: a font atlas only in the boxes of the glyphs baked since, a picture
+// with the mip chain it was made with.
 #include "engine/render/UiRenderer.h"
 
 #include "engine/render/Gl.h"
@@ -10,7 +12,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -104,11 +110,19 @@ struct UiRenderer::State {
   struct Tex {
     GLuint id = 0;
     uint32_t revision = 0;
+    size_t changesSeen = 0;  // of the texture's changed parts, how many are uploaded
   };
   std::unordered_map<const UiTexture*, Tex> textures;
   UiDrawList list;
+  bool begun = false;
+  std::thread preparing;
+  std::vector<UiTexture::Box> boxes;
 
   GLuint Bind(const UiTexture* t);
+  void Upload(const UiTexture& t, Tex& tex, bool fresh);
+  void Finish() {
+    if (preparing.joinable()) preparing.join();
+  }
 };
 
 UiRenderer::UiRenderer(const GlResources& targets) : state_(std::make_unique<State>()) {
@@ -146,6 +160,7 @@ UiRenderer::UiRenderer(const GlResources& targets) : state_(std::make_unique<Sta
 
 UiRenderer::~UiRenderer() {
   State& s = *state_;
+  s.Finish();
   for (auto& [t, tex] : s.textures) glDeleteTextures(1, &tex.id);
   glDeleteTextures(1, &s.white);
   glDeleteBuffers(1, &s.vbo);
@@ -160,7 +175,7 @@ GLuint UiRenderer::State::Bind(const UiTexture* t) {
     GLuint id = t->renderTarget ? targets->ColorOf(*t->renderTarget) : 0;
     return id ? id : white;
   }
-  t->Prepare();  // glyphs drawn for the first time are baked now
+  t->Prepare();  // glyphs drawn for the first time are baked now, unless Begin had them baked
   Tex& tex = textures[t];
   uint32_t rev = t->revision();
   if (tex.id && tex.revision == rev) return tex.id;
@@ -168,29 +183,86 @@ GLuint UiRenderer::State::Bind(const UiTexture* t) {
   bool fresh = !tex.id;
   if (fresh) glGenTextures(1, &tex.id);
   glBindTexture(GL_TEXTURE_2D, tex.id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (t->kind == UiTexture::Kind::Sdf) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->width, t->height, 0, GL_RED, GL_UNSIGNED_BYTE, t->Pixels());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  } else {
-    // icons drawn small stay smooth (premultiplied texels: a plain mean)
-    UploadMipmapped(GL_RGBA8, t->width, t->height, t->Pixels(), false);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  Upload(*t, tex, fresh);
   tex.revision = rev;
   return tex.id;
 }
 
+void UiRenderer::State::Upload(const UiTexture& t, Tex& tex, bool fresh) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (t.kind == UiTexture::Kind::Sdf) {
+    boxes.clear();
+    if (!t.ChangedSince(tex.changesSeen, boxes)) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width, t.height, 0, GL_RED, GL_UNSIGNED_BYTE, t.Pixels());
+    } else {
+      // only the glyphs baked since the last upload: the first one leaves the unbaked rest unset
+      if (fresh) glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width, t.height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, t.width);
+      for (const UiTexture::Box& b : boxes) {
+        const uint8_t* at = t.Pixels() + static_cast<size_t>(b.y) * static_cast<size_t>(t.width) + static_cast<size_t>(b.x);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, b.x, b.y, b.w, b.h, GL_RED, GL_UNSIGNED_BYTE, at);
+      }
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+    if (fresh) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return;
+  }
+  // icons drawn small stay smooth (premultiplied texels: a plain mean)
+  const std::vector<std::vector<uint8_t>>& mips = t.Mips();
+  if (mips.empty()) {
+    UploadMipmapped(GL_RGBA8, t.width, t.height, t.Pixels(), false);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels());
+    int w = t.width, h = t.height;
+    for (size_t i = 0; i < mips.size(); ++i) {
+      w = std::max(1, w / 2);
+      h = std::max(1, h / 2);
+      glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, mips[i].data());
+    }
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void UiRenderer::Begin(World& world) {
+  State& s = *state_;
+  s.Finish();
+  UiSystem::Of(world).BuildDrawList(s.list);
+  s.begun = true;
+  // the first frames bake glyphs and decode pictures: that goes on beside the scene's drawing
+  std::vector<const UiTexture*> work;
+  std::unordered_set<const UiTexture*> seen;
+  for (const UiBatch& b : s.list.batches)
+    if (b.texture && seen.insert(b.texture).second && b.texture->NeedsPreparing()) work.push_back(b.texture);
+  if (work.empty()) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return;  // no threads: Bind prepares each texture as it comes
+#else
+  try {
+    s.preparing = std::thread([work = std::move(work)] {
+      for (const UiTexture* t : work) t->Prepare();
+    });
+  } catch (const std::system_error&) {
+    // no thread to be had: Bind prepares each texture as it comes
+  }
+#endif
+}
+
 void UiRenderer::Render(World& world, int width, int height) {
   State& s = *state_;
+  const bool begun = std::exchange(s.begun, false);
+  s.Finish();
   for (const State::Program& p : s.programs)
     if (!p.id) return;
   if (width <= 0 || height <= 0) return;
-  UiSystem& ui = UiSystem::Of(world);
-  ui.BuildDrawList(s.list);
+  if (!begun) UiSystem::Of(world).BuildDrawList(s.list);
   const UiDrawList& d = s.list;
   if (d.batches.empty()) return;
   glBindVertexArray(s.vao);

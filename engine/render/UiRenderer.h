@@ -16,6 +16,10 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
+  // Builds the frame's draw list and starts getting its textures ready (glyphs baked, pictures
+  // decoded) on another thread, while the scene is drawn; Render waits for that. Optional: Render
+  // does it all when it was not called.
+  void Begin(World& world);
   void Render(World& world, int width, int height);
 
  private:

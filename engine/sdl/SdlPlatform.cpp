@@ -32,6 +32,17 @@ bool SdlPlatform::DisplayAvailable() {
   return (d && *d) || (w && *w);
 }
 
+void SdlPlatform::PrepareProcess() {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+  // Without a session bus (a virtual display, a remote shell), SDL's video start would have the bus
+  // library autolaunch one: a fork of this program (threads, GL driver and all) to run dbus-launch,
+  // 5-15 ms of processor time at every start and a known hang when another thread holds a lock at
+  // the fork. A bus launched so would serve nothing the game uses (no input method or screensaver
+  // service runs on it), so a session without one stays without.
+  if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+#endif
+}
+
 std::filesystem::path SdlPlatform::UserDataFolder() {
   char* p = SDL_GetPrefPath("CulpritDash", "culprit-dash");
   std::filesystem::path folder = p ? std::filesystem::path(p) : std::filesystem::current_path() / "data";
@@ -40,6 +51,7 @@ std::filesystem::path SdlPlatform::UserDataFolder() {
 }
 
 SdlPlatform::SdlPlatform(SdlOptions options) : options_(std::move(options)) {
+  PrepareProcess();
   // the sound device opens after the first frame is shown: nothing is heard before it anyway
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());

@@ -39,6 +39,10 @@ class SdlPlatform final : public Platform {
   explicit SdlPlatform(SdlOptions options = {});
   ~SdlPlatform() override;
   static bool DisplayAvailable();
+  // Settles the process environment SDL reads, before any thread starts (the constructor does it
+  // too, for programs with a single thread): a session with no message bus keeps none, instead of
+  // the bus library forking the whole program to launch one at every start.
+  static void PrepareProcess();
   // The user's private data folder of the game (created when missing): the window's saves and
   // preferences live in it, and the headless main job's progress in a folder below.
   static std::filesystem::path UserDataFolder();

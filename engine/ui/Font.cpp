@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -64,11 +66,18 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 class FontAtlas final : public UiTexture {
  public:
-  std::vector<uint8_t> pixels;
-  const uint8_t* Pixels() const override { return pixels.data(); }
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  // zeroed by the system: the pages no glyph is baked into are never touched
+  std::unique_ptr<uint8_t, Free> pixels;
+  const uint8_t* Pixels() const override { return pixels.get(); }
   void Prepare() const override;
+  bool NeedsPreparing() const override;
+  bool ChangedSince(size_t& seen, std::vector<Box>& boxes) const override;
   const Font* font = nullptr;
   void Changed() const { Bump(); }
+  std::vector<Box> baked;  // each glyph's box with a texel around it, in the order baked
 };
 
 struct Font::Impl {
@@ -192,13 +201,23 @@ void BakeGlyphSdf(const stbtt_fontinfo& info, int glyph, float scale, int pad, i
 }
 }  // namespace
 
+bool FontAtlas::NeedsPreparing() const { return font->impl_->pending.load(std::memory_order_acquire); }
+
+bool FontAtlas::ChangedSince(size_t& seen, std::vector<Box>& boxes) const {
+  std::lock_guard<std::mutex> lock(font->impl_->bake);
+  for (size_t i = std::min(seen, baked.size()); i < baked.size(); ++i) boxes.push_back(baked[i]);
+  seen = baked.size();
+  return true;
+}
+
 void FontAtlas::Prepare() const {
   Font::Impl& im = *font->impl_;
   if (!im.pending.exchange(false, std::memory_order_acq_rel)) return;
   std::lock_guard<std::mutex> lock(im.bake);
   float scale = stbtt_ScaleForMappingEmToPixels(&im.info, static_cast<float>(font->bakeSize));
   bool any = false;
-  auto& pix = const_cast<FontAtlas*>(this)->pixels;
+  uint8_t* pix = pixels.get();
+  auto& boxes = const_cast<FontAtlas*>(this)->baked;
   for (size_t i = 0; i < font->glyphs_.size(); ++i) {
     if (im.state[i].load(std::memory_order_acquire) != 1) continue;
     const Font::Glyph& g = font->glyphs_[i];
@@ -206,6 +225,9 @@ void FontAtlas::Prepare() const {
     stbtt_GetGlyphBitmapBox(&im.info, g.index, scale, scale, &bx0, &by0, &bx1, &by1);
     BakeGlyphSdf(im.info, g.index, scale, font->padding, bx0, by0, g.w, g.h,
                  &pix[static_cast<size_t>(g.y) * static_cast<size_t>(width) + static_cast<size_t>(g.x)], width);
+    // filtering at the box's edge reads the texel beyond it, which is blank
+    const int x0 = std::max(0, g.x - 1), y0 = std::max(0, g.y - 1);
+    boxes.push_back({x0, y0, std::min(width, g.x + g.w + 1) - x0, std::min(height, g.y + g.h + 1) - y0});
     im.state[i].store(2, std::memory_order_release);
     any = true;
   }
@@ -304,7 +326,9 @@ void Font::Loaded(Content& content) {
   atlas.width = width;
   atlas.height = NextPowerOfTwo(std::max(1, heights[0]));
   if (atlas.height > 8192) throw AuthoringError(file + ": too many glyphs for one atlas; lower bakeSize");
-  atlas.pixels.assign(static_cast<size_t>(atlas.width) * static_cast<size_t>(atlas.height), 0);
+  atlas.pixels.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(atlas.width) * static_cast<size_t>(atlas.height), 1)));
+  if (!atlas.pixels) throw std::bad_alloc();
+  atlas.baked.clear();
   float W = static_cast<float>(atlas.width), H = static_cast<float>(atlas.height);
   for (size_t i = 0; i < glyphs_.size(); ++i) {
     Glyph& g = glyphs_[i];

@@ -1,26 +1,109 @@
-// Sprite atlases: PNG pictures read with stb_image, premultiplied, packed into pages with their
-// edges repeated into the padding.
+// Sprite atlases: PNG pictures packed into pages by their sizes at load; each page decodes its
+// pictures with stb_image when first wanted, premultiplied, their edges repeated into the padding.
 #include "engine/ui/Sprite.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <new>
 
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #include "engine/Picture.h"
 
 #include "engine/Serialize.h"
+#include "engine/Validation.h"
 #include "engine/ui/ShelfPacker.h"
 
 namespace engine {
 
 ENGINE_ASSET(SpriteAtlas);
 
+// A page keeps its pictures' files and where they go; it decodes them, premultiplies them, puts
+// them in place and makes its mip chain the first time it is wanted (drawn, hit-tested, or read
+// ahead after the first frame), once, on whichever thread asks first. What the menu does not show
+// is then never decoded during the start.
 class SpriteAtlas::PageTexture final : public UiTexture {
  public:
-  std::vector<uint8_t> pixels;
-  const uint8_t* Pixels() const override { return pixels.data(); }
+  struct Placed {
+    std::string file;
+    std::vector<uint8_t> png;
+    int x = 0, y = 0, width = 0, height = 0;  // the picture's place, inside the padding
+  };
+  std::vector<Placed> placed;
+  int pad = 0;
+
+  const uint8_t* Pixels() const override {
+    Decode();
+    return pixels_.get();
+  }
+  void Prepare() const override { Decode(); }
+  bool NeedsPreparing() const override { return !decoded_.load(std::memory_order_acquire); }
+  const std::vector<std::vector<uint8_t>>& Mips() const override {
+    Decode();
+    return mips_;
+  }
+  // the pictures that could not be decoded (left blank), each with the decoder's reason
+  const std::vector<std::string>& Broken() const {
+    Decode();
+    return broken_;
+  }
+
+ private:
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  void Decode() const {
+    std::call_once(once_, [this] {
+      // untouched (blank) parts of a fresh zeroed block cost nothing until read
+      const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+      pixels_.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+      if (!pixels_) throw std::bad_alloc();
+      for (Placed& p : const_cast<std::vector<Placed>&>(placed)) {
+        DecodedPicture d;
+        std::string why;
+        if (!DecodePicture(p.png, d, &why) || d.width != p.width || d.height != p.height) {
+          broken_.push_back(p.file + ": " + (why.empty() ? "its size changed" : why));
+          continue;
+        }
+        Place(p, d.rgba);
+        std::vector<uint8_t>().swap(p.png);
+      }
+      mips_.clear();
+      std::vector<uint8_t> level;
+      const uint8_t* from = pixels_.get();
+      for (int w = width, h = height; w > 1 || h > 1; w = std::max(1, w / 2), h = std::max(1, h / 2)) {
+        HalvePicture(from, w, h, false, level);
+        mips_.push_back(std::move(level));
+        from = mips_.back().data();
+      }
+      decoded_.store(true, std::memory_order_release);
+    });
+  }
+  // premultiplied, its edges repeated `pad` pixels outwards
+  void Place(const Placed& p, std::vector<uint8_t>& rgba) const {
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+      const unsigned a = rgba[i + 3];
+      for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
+    }
+    uint8_t* page = pixels_.get();
+    for (int y = -pad; y < p.height + pad; ++y) {
+      const int sy = std::clamp(y, 0, p.height - 1);
+      for (int x = -pad; x < p.width + pad; ++x) {
+        const int sx = std::clamp(x, 0, p.width - 1);
+        std::memcpy(&page[(static_cast<size_t>(p.y + y) * static_cast<size_t>(width) + static_cast<size_t>(p.x + x)) * 4],
+                    &rgba[(static_cast<size_t>(sy) * static_cast<size_t>(p.width) + static_cast<size_t>(sx)) * 4], 4);
+      }
+    }
+  }
+  mutable std::once_flag once_;
+  mutable std::atomic<bool> decoded_{false};
+  mutable std::unique_ptr<uint8_t, Free> pixels_;
+  mutable std::vector<std::vector<uint8_t>> mips_;
+  mutable std::vector<std::string> broken_;
 };
 
 SpriteAtlas::SpriteAtlas() = default;
@@ -59,27 +142,21 @@ struct Picture {
   std::string name, file;
   Vector4 border{0.f};
   int width = 0, height = 0;
-  std::vector<uint8_t> rgba;  // premultiplied
+  std::vector<uint8_t> png;  // decoded with its page
 };
 
 Picture ReadPicture(Content& content, const std::string& name, const std::string& file, Vector4 border) {
   if (!content.Exists(file)) throw AuthoringError("sprite \"" + name + "\": " + file + " does not exist");
-  std::vector<uint8_t> bytes = content.LoadBytes(file);
-  DecodedPicture decoded;
-  if (!DecodePicture(bytes, decoded))
-    throw AuthoringError("sprite \"" + name + "\": " + file + " is not a PNG picture this game can read");
-  int w = decoded.width, h = decoded.height;
   Picture p;
+  p.png = content.LoadBytes(file);
+  int w = 0, h = 0;
+  if (!ReadPictureSize(p.png, w, h))
+    throw AuthoringError("sprite \"" + name + "\": " + file + " is not a PNG picture this game can read");
   p.name = name;
   p.file = file;
   p.border = border;
   p.width = w;
   p.height = h;
-  p.rgba = std::move(decoded.rgba);
-  for (size_t i = 0; i < p.rgba.size(); i += 4) {
-    unsigned a = p.rgba[i + 3];
-    for (int c = 0; c < 3; ++c) p.rgba[i + static_cast<size_t>(c)] = static_cast<uint8_t>((p.rgba[i + static_cast<size_t>(c)] * a + 127) / 255);
-  }
   if (border.x < 0 || border.y < 0 || border.z < 0 || border.w < 0 || border.x + border.z > static_cast<float>(w) ||
       border.y + border.w > static_cast<float>(h))
     throw AuthoringError("sprite \"" + name + "\": its border does not fit its " + std::to_string(w) + "x" +
@@ -119,25 +196,16 @@ void SpriteAtlas::Loaded(Content& content) {
     page->kind = UiTexture::Kind::Rgba;
     page->width = width;
     page->height = NextPowerOfTwo(std::max(h, 1));
-    page->pixels.assign(static_cast<size_t>(page->width) * static_cast<size_t>(page->height) * 4, 0);
+    page->pad = pad;
     pages_.push_back(std::move(page));
   }
   packed_.clear();
   packed_.reserve(pictures.size());
   for (size_t i = 0; i < pictures.size(); ++i) {
-    const Picture& p = pictures[i];
+    Picture& p = pictures[i];
     PageTexture& page = *pages_[static_cast<size_t>(items[i].page)];
     int ox = items[i].x + pad, oy = items[i].y + pad;
-    // the picture, its edges repeated `pad` pixels outwards
-    for (int y = -pad; y < p.height + pad; ++y) {
-      int sy = std::clamp(y, 0, p.height - 1);
-      for (int x = -pad; x < p.width + pad; ++x) {
-        int sx = std::clamp(x, 0, p.width - 1);
-        const uint8_t* src = &p.rgba[(static_cast<size_t>(sy) * static_cast<size_t>(p.width) + static_cast<size_t>(sx)) * 4];
-        uint8_t* dst = &page.pixels[(static_cast<size_t>(oy + y) * static_cast<size_t>(page.width) + static_cast<size_t>(ox + x)) * 4];
-        std::memcpy(dst, src, 4);
-      }
-    }
+    page.placed.push_back({p.file, std::move(p.png), ox, oy, p.width, p.height});
     Sprite s;
     s.name = p.name;
     s.file = p.file;
@@ -150,6 +218,15 @@ void SpriteAtlas::Loaded(Content& content) {
     s.border = p.border;
     packed_.push_back(std::move(s));
   }
+}
+
+void SpriteAtlas::Prefetch() const {
+  for (const auto& page : pages_) page->Prepare();
+}
+
+void SpriteAtlas::Validate(Validation& v) const {
+  for (const auto& page : pages_)
+    for (const std::string& broken : page->Broken()) v.Problem(broken + " cannot be decoded");
 }
 
 SpriteRef LoadSprite(Content& content, std::string_view reference) {

@@ -66,6 +66,10 @@ class SpriteAtlas : public Asset {
   int pageCount() const { return static_cast<int>(pages_.size()); }
   const UiTexture* Page(int i) const;
   void Loaded(Content& content) override;
+  // decodes every page now (they decode on first use otherwise)
+  void Prefetch() const override;
+  // the checks check-content holds it to: every picture decodes
+  void Validate(Validation& v) const;
 
   template <class V> void VisitFields(V& v) {
     v("folders", folders);

@@ -14,6 +14,11 @@ namespace engine {
 
 UiTexture::~UiTexture() = default;
 
+const std::vector<std::vector<uint8_t>>& UiTexture::Mips() const {
+  static const std::vector<std::vector<uint8_t>> none;
+  return none;
+}
+
 Color32 ToColor32(const Color& c) {
   auto b = [](float v) -> uint32_t {
     if (!(v > 0.f)) return 0;

@@ -3,6 +3,7 @@
 // their own rectangle's space; the canvas batcher moves it to the screen.
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -48,9 +49,22 @@ class UiTexture {
   const RenderTexture* renderTarget = nullptr;
   // RGBA8 premultiplied (Rgba) or one byte per pixel (Sdf), width × height; null for targets.
   virtual const uint8_t* Pixels() const { return nullptr; }
-  // Brings the pixels up to date before an upload (glyphs drawn for the first time are baked);
-  // the revision changes whenever they change.
+  // Brings the pixels up to date before an upload (glyphs drawn for the first time are baked,
+  // pictures decoded); the revision changes whenever they change. Any thread may call it.
   virtual void Prepare() const {}
+  // Whether Prepare has work to do: what a renderer hands to another thread.
+  virtual bool NeedsPreparing() const { return false; }
+  // The rest of the mip chain made with the pixels (Rgba): level 1 (half the size, rounded down,
+  // at least 1) onwards, down to 1x1; empty for a renderer to make.
+  virtual const std::vector<std::vector<uint8_t>>& Mips() const;
+  // The parts of the pixels that changed, in order, for uploads of those only: the ones after the
+  // first `seen` (which becomes the count so far) go into `boxes`. From 0 that is every part that
+  // is not blank, and the rest of the texture is never drawn from. False when the texture cannot
+  // tell: the whole is uploaded.
+  struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  virtual bool ChangedSince(size_t& seen, std::vector<Box>& boxes) const { return false; }
   uint32_t revision() const { return revision_.load(std::memory_order_acquire); }
 
  protected:

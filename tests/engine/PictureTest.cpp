@@ -51,4 +51,26 @@ TEST(Picture, ChangedShareCountsNoticeablyDifferentPixels) {
   EXPECT_DOUBLE_EQ(engine::ChangedShare(a, Flat(100, 99, 200, 200, 200)), 1.0) << "sizes differ";
 }
 
+// A mip level: half the size (at least 1), each texel the mean of the 2x2 above; colour in
+// linear light for sRGB pictures, alpha always as it is.
+TEST(Picture, HalvingKeepsAtLeastOneTexelAndAveragesColourInLinearLight) {
+  struct Case {
+    int w, h, nw, nh;
+  };
+  for (Case c : {Case{1, 1, 1, 1}, Case{3, 1, 1, 1}, Case{5, 4, 2, 2}, Case{1, 6, 1, 3}}) {
+    std::vector<uint8_t> out;
+    engine::HalvePicture(Flat(c.w, c.h, 9, 9, 9).rgba.data(), c.w, c.h, false, out);
+    EXPECT_EQ(out.size(), static_cast<size_t>(c.nw * c.nh * 4)) << c.w << "x" << c.h;
+  }
+  // black and white side by side, half see-through: sRGB mid-grey is 188, a plain mean 128
+  engine::DecodedPicture p = Flat(2, 1, 0, 0, 0);
+  Fill(p, 1, 0, 2, 1, 255, 255, 255);
+  p.rgba[3] = 0;
+  std::vector<uint8_t> srgb, plain;
+  engine::HalvePicture(p.rgba.data(), 2, 1, true, srgb);
+  engine::HalvePicture(p.rgba.data(), 2, 1, false, plain);
+  EXPECT_EQ(srgb, (std::vector<uint8_t>{188, 188, 188, 128}));
+  EXPECT_EQ(plain, (std::vector<uint8_t>{128, 128, 128, 128}));
+}
+
 }  // namespace

@@ -32,6 +32,50 @@ TEST_F(UiFixture, ShippedFontsHaveEveryGlyphOfTheLocales) {
   EXPECT_LT(title->Kerning(*title->Find('A'), *title->Find('V')), 0.f);
 }
 
+// Glyphs are baked into the atlas when first drawn; a renderer uploads only the boxes baked since
+// its last upload, so those boxes must hold every texel a glyph's quad can sample.
+TEST_F(UiFixture, FontAtlasTellsEachRendererTheBoxesOfTheGlyphsBaked) {
+  auto font = LoadFont("fonts/mono.json");
+  const UiTexture& atlas = font->atlas();
+  std::vector<UiTexture::Box> boxes;
+  size_t seen = 0;
+  ASSERT_TRUE(atlas.ChangedSince(seen, boxes));
+  EXPECT_TRUE(boxes.empty()) << "nothing baked yet";
+  for (char32_t c : {U'A', U'g', U'A'}) font->Use(*font->Find(c));
+  EXPECT_TRUE(atlas.NeedsPreparing());
+  atlas.Prepare();
+  EXPECT_FALSE(atlas.NeedsPreparing());
+  atlas.ChangedSince(seen, boxes);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(seen, 2u);
+  auto inside = [&](int x, int y) {
+    for (const UiTexture::Box& b : boxes)
+      if (x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h) return true;
+    return false;
+  };
+  for (char32_t c : {U'A', U'g'}) {
+    const Font::Glyph& g = *font->Find(c);
+    // bilinear filtering at the quad's edge reads one texel beyond it
+    for (int y : {std::max(0, g.y - 1), g.y + g.h})
+      for (int x : {std::max(0, g.x - 1), g.x + g.w}) EXPECT_TRUE(inside(x, y)) << static_cast<char>(c) << " " << x << "," << y;
+  }
+  for (int y = 0; y < atlas.height; ++y)
+    for (int x = 0; x < atlas.width; ++x) {
+      if (atlas.Pixels()[static_cast<size_t>(y) * static_cast<size_t>(atlas.width) + static_cast<size_t>(x)] != 0) {
+        ASSERT_TRUE(inside(x, y)) << "a baked texel at " << x << "," << y << " outside every box";
+      }
+    }
+  // the next upload takes only what is new; a renderer starting afresh takes all
+  font->Use(*font->Find(U'é'));
+  atlas.Prepare();
+  std::vector<UiTexture::Box> later, all;
+  atlas.ChangedSince(seen, later);
+  EXPECT_EQ(later.size(), 1u);
+  size_t fresh = 0;
+  atlas.ChangedSince(fresh, all);
+  EXPECT_EQ(all.size(), 3u);
+}
+
 TEST_F(UiFixture, TextWrapsAtSpacesAndBreaksLongWords) {
   auto font = LoadFont();
   TextSettings s;
