@@ -71,7 +71,17 @@ bool GlRenderer::WarmUpNext() {
     glBindTexture(GL_TEXTURE_2D, 0);
     return true;
   }
-  if (scene_->WarmUpStep(w.step, w.plain.fbo, w.sketch.fbo, w.picture)) {
+  // first the interface's shades (the plain one first shows with the outcome's screens), then the 3D
+  constexpr int kUiSteps = 4;
+  if (w.step < kUiSteps) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ui_->WarmUpStep(w.step++);
+    return true;
+  }
+  // the main picture's own target where there is one (cleared before the next frame draws into it)
+  const GpuTarget& plain = frame_.fbo ? frame_ : w.plain;
+  const GpuTarget& sketch = sketchScratch_.fbo ? sketchScratch_ : w.sketch;
+  if (scene_->WarmUpStep(w.step - kUiSteps, plain.fbo, sketch.fbo, w.picture)) {
     ++w.step;
     return true;
   }
@@ -83,7 +93,7 @@ bool GlRenderer::WarmUpNext() {
   glDisable(GL_CULL_FACE);
   glUseProgram(fxaaProgram_);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, w.plain.color);
+  glBindTexture(GL_TEXTURE_2D, plain.color);
   glUniform1i(glGetUniformLocation(fxaaProgram_, "uScene"), 0);
   glBindVertexArray(res_->EmptyVao());
   glDrawArrays(GL_TRIANGLES, 0, 3);

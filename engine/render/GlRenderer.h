@@ -38,11 +38,11 @@ class GlRenderer {
   // What the main camera drew in the last frame.
   const RenderStats& stats() const { return mainStats_; }
 
-  // One step of getting the driver ready for what frames draw only later (a level's outcome:
-  // particles, the sky in front with its smoothing pass, the other surfaces' programs), for idle
-  // moments after the first frame: the programs not built yet, and a few one-pixel draws in each
-  // state, nothing waited for. Leaves the screen's picture for the next Render to draw over.
-  // False once all is done.
+  // One step of getting the driver ready for what frames draw only later (a level's outcome: the
+  // interface's shades, particles of every shape, the sky in front with its smoothing pass,
+  // see-through surfaces), for idle moments after the first frame: a few one-pixel draws, nothing
+  // waited for. Leaves the screen's picture for the next Render to draw over. False once all is
+  // done.
   bool WarmUpNext();
 
   // Draws one camera into the render texture it names (with its effect); used by Render and by

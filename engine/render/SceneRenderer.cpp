@@ -265,16 +265,13 @@ void SceneRenderer::UseFrameUniforms(const Program& p, const Frame& f) {
 }
 
 SceneRenderer::Program& SceneRenderer::ProgramFor(const Material& m, bool sketchInfo) {
-  return ProgramAt((m.unlit ? 1 : 0) + (m.texture.empty() ? 0 : 2) + (sketchInfo ? 4 : 0));
-}
-
-SceneRenderer::Program& SceneRenderer::ProgramAt(int i) {
+  int i = (m.unlit ? 1 : 0) + (m.texture.empty() ? 0 : 2) + (sketchInfo ? 4 : 0);
   if (!meshPrograms_[i]) {
     std::string defines;
-    if (i & 1) defines += "#define UNLIT\n";
-    if (i & 2) defines += "#define TEXTURED\n";
+    if (m.unlit) defines += "#define UNLIT\n";
+    if (!m.texture.empty()) defines += "#define TEXTURED\n";
     meshPrograms_[i] = new Program(gl::BuildProgram("mesh", shaders::kMeshVertex,
-                                                    (i & 4) ? shaders::kMeshFragmentSketch : shaders::kMeshFragment,
+                                                    sketchInfo ? shaders::kMeshFragmentSketch : shaders::kMeshFragment,
                                                     defines));
   }
   return *meshPrograms_[i];
@@ -659,8 +656,8 @@ void SceneRenderer::DrawColliders(World& world, Camera& cam) {
   glBindVertexArray(0);
 }
 
-// Steps: the particle shapes, the sky in front, then the eight surface programs (built at their
-// first use otherwise), each in the states of opaque, see-through and additive surfaces.
+// Steps: the particle shapes, the sky in front, then the surface programs built so far, each in
+// the states of opaque, see-through and additive surfaces.
 bool SceneRenderer::WarmUpStep(int step, uint32_t plainTarget, uint32_t sketchTarget, uint32_t picture) {
   constexpr int kSky = kParticleShapes, kMeshes = kSky + 1, kSteps = kMeshes + 8;
   if (step < 0 || step >= kSteps) return false;
@@ -692,8 +689,10 @@ bool SceneRenderer::WarmUpStep(int step, uint32_t plainTarget, uint32_t sketchTa
     glDisable(GL_CULL_FACE);
     glDrawArrays(GL_TRIANGLES, 0, 3);
   } else {
-    const int variant = step - kMeshes;
-    Program& p = ProgramAt(variant);
+    // only the programs frames have built: their see-through states may still be new
+    int variant = step - kMeshes;
+    if (!meshPrograms_[variant]) return true;
+    Program& p = *meshPrograms_[variant];
     if (!warmVao_) {
       const MeshVertex tri[3];
       const uint32_t indices[3] = {0, 1, 2};

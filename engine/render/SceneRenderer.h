@@ -50,11 +50,11 @@ class SceneRenderer {
   // uInvViewProj and uCameraPos.
   void SetSkyUniforms(uint32_t program) const;
   // One step of getting the driver ready for draw states that frames reach only later (a level's
-  // outcome: particles of every shape, the sky drawn in front, the other surfaces' programs, which
-  // are built here too): a few one-pixel draws in the states DrawCamera sets, into `plainTarget`
-  // and, for the sketch's programs, `sketchTarget` (framebuffers of the formats it draws into);
-  // `picture` is a texture of a content picture's kind. A software driver builds its code for a
-  // state at the first draw in it, so this is for idle moments. False once there is nothing left.
+  // outcome: particles of every shape, the sky drawn in front, see-through surfaces): a few
+  // one-pixel draws in the states DrawCamera sets, into `plainTarget` and, for the sketch's
+  // programs, `sketchTarget` (framebuffers of the formats it draws into); `picture` is a texture
+  // of a content picture's kind. A software driver builds its code for a state at the first draw
+  // in it, so this is for idle moments. False once there is nothing left.
   bool WarmUpStep(int step, uint32_t plainTarget, uint32_t sketchTarget, uint32_t picture);
   // Shows every collider, see-through, over the picture drawn last.
   void DrawColliders(World& world, Camera& cam);
@@ -78,7 +78,6 @@ class SceneRenderer {
   void UseFrameUniforms(const Program& p, const Frame& f);
   // The mesh program for a material in this pass (variants: unlit, textured, sketch output).
   Program& ProgramFor(const Material& m, bool sketchInfo);
-  Program& ProgramAt(int variant);  // 1: unlit, 2: textured, 4: sketch output
 
   GlResources& res_;
   Program* meshPrograms_[8] = {};

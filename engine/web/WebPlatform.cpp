@@ -379,10 +379,12 @@ void WebPlatform::Attach(World& world) {
   world_ = &world;
   world.renderer = [this](World& w) {
     emscripten_webgl_make_context_current(gl_);
-    // Once the start-up's frames are by, a step of the warm-up in each frame that came on time
-    // (the graphics process has room), before the frame's drawing covers what it leaves on screen.
-    constexpr int64_t kWarmUpAfterFrames = 30;
-    if (warmUp && counters_.frames > kWarmUpAfterFrames && lastFrameMs_ < 20.0) warmUp = renderer_->WarmUpNext();
+    // A second after the first frame (past the start-up's backlog in the graphics process), a
+    // step of the warm-up every fourth frame if that one came on time, before the frame's drawing
+    // covers what it leaves on the screen.
+    constexpr int64_t kWarmUpAfterFrames = 60, kWarmUpEvery = 4;
+    if (warmUp && counters_.frames > kWarmUpAfterFrames && counters_.frames % kWarmUpEvery == 0 && lastFrameMs_ < 20.0)
+      warmUp = renderer_->WarmUpNext();
     renderer_->Render(w, w.input().screenWidth, w.input().screenHeight);
     // the world mixed this frame's audio just before drawing
     auto block = w.audio().LastBlock();

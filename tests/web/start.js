@@ -6,8 +6,9 @@
 // milestones (the page's performance marks and its downloads, ms from navigation) and their
 // medians per build; asserts nothing.
 //
-// Usage: node start.js --build build/web [--against OTHER_BUILD] [--loads 10] [--trace FILE.json]
-//                      [--chromium /usr/bin/chromium]
+// Usage: node start.js --build build/web [--against OTHER_BUILD] [--loads 10] [--query Q]
+//                      [--against-query Q] [--trace FILE.json] [--chromium /usr/bin/chromium]
+// (--query and --against-query: the page address's query for each, as "warmup=0")
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -17,6 +18,7 @@ const { option, serve, launchPhone } = require('./browser');
 const builds = [option('--build', path.join(__dirname, '../../build/web'))];
 if (option('--against', '')) builds.push(option('--against', ''));
 const loads = Number(option('--loads', '10'));
+const queries = [option('--query', ''), option('--against-query', '')];
 const chromiumPath = option('--chromium', process.env.CD_CHROMIUM || '/usr/bin/chromium');
 const traceFile = option('--trace', '');  // a Chromium trace of the first build's first load
 
@@ -25,6 +27,15 @@ async function load(url, trace) {
   const phone = await launchPhone(chromiumPath, { tracing: !!trace });
   try {
     const page = await phone.context.newPage();
+    // every frame the page's thread starts, from the first on
+    await page.addInitScript(() => {
+      window.cdFrameTimes = [];
+      const tick = (now) => {
+        if (window.cdFrameTimes.length < 2000) window.cdFrameTimes.push(now);
+        requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+    });
     if (trace) {
       await phone.browser.startTracing(page, {
         path: trace, screenshots: false,
@@ -34,18 +45,13 @@ async function load(url, trace) {
     }
     await page.goto(url);
     await page.waitForFunction(() => window.cdFirstFrameMs, null, { timeout: 30000 });
-    // a second on, for what the idle time after the first frame costs the menu's frames
-    const after = await page.evaluate(() => new Promise((resolve) => {
-      const gaps = [];
-      let last = performance.now();
-      const end = last + 1000;
-      (function tick(now) {
-        gaps.push(now - last);
-        last = now;
-        if (now < end) requestAnimationFrame(tick);
-        else resolve(gaps);
-      })(last);
-    }));
+    // the page's frames over the two seconds after the first one: what the start-up's leftovers
+    // (and any idle-time work) cost the menu
+    await page.waitForFunction(() => performance.now() > window.cdFirstFrameMs + 2000, null, { timeout: 30000, polling: 100 });
+    const { after, tenth } = await page.evaluate(() => {
+      const t = window.cdFrameTimes.filter((x) => x >= window.cdFirstFrameMs && x <= window.cdFirstFrameMs + 2000);
+      return { after: t.slice(1).map((x, i) => x - t[i]), tenth: t[9] };
+    });
     if (trace) await phone.browser.stopTracing();
     const m = await page.evaluate(() => {
       const out = {};
@@ -56,8 +62,12 @@ async function load(url, trace) {
       return out;
     });
     for (const k of Object.keys(m)) m[k] = Math.round(m[k]);
-    after.shift();
+    // when the tenth frame after the first began: a first frame that left the GPU work behind it
+    // shows here
+    m.tenFramesLater = Math.round(tenth);
+    m.menuFrames = after.length;
     m.menuLongestMs = Math.round(Math.max(...after));
+    m.menuLongestAfterMs = Math.round(after.slice(0, after.indexOf(Math.max(...after))).reduce((a, b) => a + b, 0));
     m.menuOver25Ms = after.filter((ms) => ms > 25).length;
     return m;
   } finally {
@@ -82,16 +92,16 @@ async function main() {
       const order = builds.map((_, k) => k);
       if (i % 2) order.reverse();
       for (const k of order) {
-        const m = await load(servers[k].url, traceFile && k === 0 && i === 0 ? traceFile : '');
+        const m = await load(servers[k].url + (queries[k] ? '?' + queries[k] : ''), traceFile && k === 0 && i === 0 ? traceFile : '');
         runs[k].push(m);
-        console.log(JSON.stringify({ build: builds[k], load: i + 1, ...m }));
+        console.log(JSON.stringify({ build: builds[k], query: queries[k], load: i + 1, ...m }));
       }
     }
     const summary = builds.map((b, k) => {
       const keys = [...new Set(runs[k].flatMap((m) => Object.keys(m)))];
       const medians = {};
       for (const key of keys) medians[key] = median(runs[k].map((m) => m[key]).filter((v) => v !== undefined));
-      return { build: b, loads: runs[k].length, firstFrame: runs[k].map((m) => m.firstFrame), medians };
+      return { build: b, query: queries[k], loads: runs[k].length, firstFrame: runs[k].map((m) => m.firstFrame), medians };
     });
     console.log(JSON.stringify({ loadAverage: [load1, os.loadavg()[0]].map((v) => +v.toFixed(1)), summary }, null, 1));
   } finally {
