@@ -7,7 +7,7 @@
 // medians per build; asserts nothing.
 //
 // Usage: node start.js --build build/web [--against OTHER_BUILD] [--loads 10] [--query Q]
-//                      [--against-query Q] [--trace FILE.json] [--chromium /usr/bin/chromium]
+//                      [--against-query Q] [--menu-seconds 2] [--trace FILE.json] [--chromium /usr/bin/chromium]
 // (--query and --against-query: the page address's query for each, as "warmup=0")
 'use strict';
 const fs = require('fs');
@@ -21,6 +21,7 @@ const loads = Number(option('--loads', '10'));
 const queries = [option('--query', ''), option('--against-query', '')];
 const chromiumPath = option('--chromium', process.env.CD_CHROMIUM || '/usr/bin/chromium');
 const traceFile = option('--trace', '');  // a Chromium trace of the first build's first load
+const menuMs = 1000 * Number(option('--menu-seconds', '2'));  // how long the menu's frames are watched
 
 // One load: milestones in ms from navigation start.
 async function load(url, trace) {
@@ -45,13 +46,13 @@ async function load(url, trace) {
     }
     await page.goto(url);
     await page.waitForFunction(() => window.cdFirstFrameMs, null, { timeout: 30000 });
-    // the page's frames over the two seconds after the first one: what the start-up's leftovers
-    // (and any idle-time work) cost the menu
-    await page.waitForFunction(() => performance.now() > window.cdFirstFrameMs + 2000, null, { timeout: 30000, polling: 100 });
-    const { after, tenth } = await page.evaluate(() => {
-      const t = window.cdFrameTimes.filter((x) => x >= window.cdFirstFrameMs && x <= window.cdFirstFrameMs + 2000);
+    // the page's frames over the seconds after the first one: what the start-up's leftovers (and
+    // any idle-time work) cost the menu
+    await page.waitForFunction((ms) => performance.now() > window.cdFirstFrameMs + ms, menuMs, { timeout: 30000, polling: 100 });
+    const { after, tenth } = await page.evaluate((ms) => {
+      const t = window.cdFrameTimes.filter((x) => x >= window.cdFirstFrameMs && x <= window.cdFirstFrameMs + ms);
       return { after: t.slice(1).map((x, i) => x - t[i]), tenth: t[9] };
-    });
+    }, menuMs);
     if (trace) await phone.browser.stopTracing();
     const m = await page.evaluate(() => {
       const out = {};
