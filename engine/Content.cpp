@@ -257,10 +257,20 @@ std::vector<std::string> Content::ListFiles(std::string_view relDir, std::string
   std::error_code ec;
   auto dir = root_ / std::filesystem::path(relDir);
   if (!std::filesystem::is_directory(dir, ec)) return out;
+  const std::string rootName = root_.generic_string();
   for (auto& e : std::filesystem::recursive_directory_iterator(dir, ec)) {
     if (!e.is_regular_file()) continue;
     if (e.path().extension() != extension) continue;
-    out.push_back(std::filesystem::relative(e.path(), root_).generic_string());
+    // The entries' names begin with the root's as written: cut it off rather than resolve the
+    // links of every path, a system call each.
+    std::string name = e.path().generic_string();
+    if (name.starts_with(rootName) && name.size() > rootName.size()) {
+      name.erase(0, rootName.size());
+      name.erase(0, name.find_first_not_of('/'));
+    } else {
+      name = std::filesystem::relative(e.path(), root_).generic_string();
+    }
+    out.push_back(std::move(name));
   }
   std::sort(out.begin(), out.end());
   return out;

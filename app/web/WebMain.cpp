@@ -76,6 +76,10 @@ EM_JS(void, cd_page_error, (const char* message), {
 EM_JS(void, cd_page_ready, (), {
   if (window.cdPage) window.cdPage.ready();
 });
+// A milestone of the start-up on the page's timeline, for the start-up bench (tests/web/start.js).
+EM_JS(void, cd_page_mark, (const char* name), {
+  performance.mark(UTF8ToString(name));
+});
 
 void ShowError(const std::string& message) { cd_page_error(message.c_str()); }
 
@@ -175,6 +179,7 @@ nlohmann::json Status(Game& g) {
       {"frame", c.frames},
       {"mainMs", g.mainMs},
       {"firstFrameMs", g.firstFrameMs},
+      {"warmingUp", g.web->warmUp},
       {"frameMs", {{"average", g.frameTime.average}, {"longest", g.frameTime.peak}}},
       {"canvas", {{"width", g.web->canvasWidth()}, {"height", g.web->canvasHeight()}, {"pixelRatio", g.web->pixelRatio()}}},
       {"safeArea", {in.safeArea.x, in.safeArea.y, in.safeArea.z, in.safeArea.w}},
@@ -267,18 +272,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE int cd_web_open(const char* url) {
 int main() {
   auto g = std::make_unique<Game>();
   g->mainMs = emscripten_get_now();
+  cd_page_mark("main");
   auto platform = std::make_unique<engine::WebPlatform>();
   g->web = platform.get();
   auto content = std::make_shared<engine::Content>("/content");
   g->world = std::make_unique<engine::World>(std::move(platform), content);
   try {
     g->world->LoadScene("scenes/main.json");
+    cd_page_mark("scene");
   } catch (const engine::AuthoringError& e) {
     ShowError(std::string("The game's content is broken: ") + e.what());
     return 1;
   }
   try {
     g->web->Attach(*g->world);
+    cd_page_mark("renderer");
   } catch (const std::exception& e) {
     ShowError(std::string("The game cannot start: ") + e.what() + ".");
     return 1;
@@ -287,6 +295,8 @@ int main() {
   if (PageQuery("profile") &&
       emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), "EXT_disjoint_timer_query_webgl2"))
     g->web->renderer().TimeGpu();
+  // index.html?warmup=0: no warm-up of later frames' draw states (to measure what it changes)
+  if (PageQuery("warmup") == "0") g->web->warmUp = false;
   game = g.release();
   if (PageQuery("autoplay")) {
     int level = 0;

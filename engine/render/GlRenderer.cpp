@@ -53,6 +53,61 @@ GlRenderer::GlRenderer() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
+bool GlRenderer::WarmUpNext() {
+  WarmUp& w = warm_;
+  if (w.step < 0) return false;
+  if (!w.begun) {
+    w.begun = true;
+    GlResources::Resize(w.plain, 1, 1, false);
+    GlResources::Resize(w.sketch, 1, 1, true);
+    glGenTextures(1, &w.picture);
+    glBindTexture(GL_TEXTURE_2D, w.picture);
+    const uint8_t texels[2 * 2 * 4] = {};
+    UploadMipmapped(GL_SRGB8_ALPHA8, 2, 2, texels, true);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+  }
+  // first the interface's shades (the plain one first shows with the outcome's screens), then the 3D
+  constexpr int kUiSteps = 4;
+  if (w.step < kUiSteps) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ui_->WarmUpStep(w.step++);
+    return true;
+  }
+  // the main picture's own target where there is one (cleared before the next frame draws into it)
+  const GpuTarget& plain = frame_.fbo ? frame_ : w.plain;
+  const GpuTarget& sketch = sketchScratch_.fbo ? sketchScratch_ : w.sketch;
+  if (scene_->WarmUpStep(w.step - kUiSteps, plain.fbo, sketch.fbo, w.picture)) {
+    ++w.step;
+    return true;
+  }
+  // last, the smoothing pass without the sky behind (when the sun is in view) into the screen
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, 1, 1);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(fxaaProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, plain.color);
+  glUniform1i(glGetUniformLocation(fxaaProgram_, "uScene"), 0);
+  glBindVertexArray(res_->EmptyVao());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  GlResources::Release(w.plain);
+  GlResources::Release(w.sketch);
+  glDeleteTextures(1, &w.picture);
+  w = WarmUp{};
+  w.step = -1;
+  return false;
+}
+
 void GlRenderer::TimeGpu() {
   if (gpuTimes_) return;
   gpuTimes_ = std::make_unique<GpuTimes>();
@@ -64,6 +119,9 @@ GlRenderer::~GlRenderer() {
   ui_.reset();
   GlResources::Release(frame_);
   GlResources::Release(sketchScratch_);
+  GlResources::Release(warm_.plain);
+  GlResources::Release(warm_.sketch);
+  if (warm_.picture) glDeleteTextures(1, &warm_.picture);
   glDeleteProgram(fxaaProgram_);
   glDeleteProgram(fxaaSkyProgram_);
   glDeleteProgram(sketchProgram_);

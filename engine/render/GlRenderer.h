@@ -38,6 +38,13 @@ class GlRenderer {
   // What the main camera drew in the last frame.
   const RenderStats& stats() const { return mainStats_; }
 
+  // One step of getting the driver ready for what frames draw only later (a level's outcome: the
+  // interface's shades, particles of every shape, the sky in front with its smoothing pass,
+  // see-through surfaces), for idle moments after the first frame: a few one-pixel draws, nothing
+  // waited for. Leaves the screen's picture for the next Render to draw over. False once all is
+  // done.
+  bool WarmUpNext();
+
   // Draws one camera into the render texture it names (with its effect); used by Render and by
   // tools that render pictures offscreen.
   void RenderToTexture(World& world, Camera& cam);
@@ -51,6 +58,14 @@ class GlRenderer {
   std::unique_ptr<UiRenderer> ui_;
   GpuTarget frame_;          // the main picture before anti-aliasing
   GpuTarget sketchScratch_;  // a sketch camera's picture before the pencil pass
+  // while warming up: the step, small targets of the main picture's and the sketch's formats, and
+  // a texture of a content picture's kind
+  struct WarmUp {
+    int step = 0;
+    bool begun = false;
+    GpuTarget plain, sketch;
+    uint32_t picture = 0;
+  } warm_;
   uint32_t fxaaProgram_ = 0, fxaaSkyProgram_ = 0, sketchProgram_ = 0, noiseTexture_ = 0;
   std::unordered_map<const Camera*, double> lastDrawn_;  // real time of each texture camera's last picture
   std::unordered_map<const Camera*, uint64_t> digests_;  // and what it showed (SceneRenderer::Digest)

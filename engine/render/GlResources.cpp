@@ -157,8 +157,12 @@ void GlResources::Resize(GpuTarget& t, int width, int height, bool withInfo) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
   const GLenum bufs[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
   glDrawBuffers(withInfo ? 2 : 1, bufs);
+#if !defined(__EMSCRIPTEN__)
+  // In the browser this question waits for the GPU process to finish all the work sent before it
+  // (hundreds of ms while it starts up); there WebGL reports an unusable target at the first draw.
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     log::Error("An offscreen picture of {0}x{1} cannot be drawn into", width, height);
+#endif
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/render/Gl.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -168,7 +169,8 @@ SceneRenderer::~SceneRenderer() {
   for (uint32_t p : {shadowProgram_, skyProgram_}) glDeleteProgram(p);
   for (const ParticleProgram& p : particlePrograms_) glDeleteProgram(p.id);
   for (uint32_t b : {instanceVbo_, quadVbo_, particleVbo_}) glDeleteBuffers(1, &b);
-  for (uint32_t a : {shadowVao_, particleVao_}) glDeleteVertexArrays(1, &a);
+  for (uint32_t a : {shadowVao_, particleVao_, warmVao_}) glDeleteVertexArrays(1, &a);
+  glDeleteBuffers(2, warmBuffers_);
 }
 
 // ---------------------------------------------------------------- gathering
@@ -652,6 +654,101 @@ void SceneRenderer::DrawColliders(World& world, Camera& cam) {
   DrawItems(f, true);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+}
+
+// Steps: the particle shapes, the sky in front, then the surface programs built so far, each in
+// the states of opaque, see-through and additive surfaces.
+bool SceneRenderer::WarmUpStep(int step, uint32_t plainTarget, uint32_t sketchTarget, uint32_t picture) {
+  constexpr int kSky = kParticleShapes, kMeshes = kSky + 1, kSteps = kMeshes + 8;
+  if (step < 0 || step >= kSteps) return false;
+  glViewport(0, 0, 1, 1);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glFrontFace(GL_CW);
+  if (step < kSky) {
+    glBindFramebuffer(GL_FRAMEBUFFER, plainTarget);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const float particle[6 * 11] = {};
+    glBufferData(GL_ARRAY_BUFFER, sizeof particle, particle, GL_STREAM_DRAW);
+    glUseProgram(particlePrograms_[step].id);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    for (bool additive : {false, true}) {
+      BlendOver(additive);
+      glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+  } else if (step == kSky) {
+    glBindFramebuffer(GL_FRAMEBUFFER, plainTarget);
+    glUseProgram(skyProgram_);
+    glBindVertexArray(res_.EmptyVao());
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  } else {
+    // only the programs frames have built: their see-through states may still be new
+    int variant = step - kMeshes;
+    if (!meshPrograms_[variant]) return true;
+    Program& p = *meshPrograms_[variant];
+    if (!warmVao_) {
+      const MeshVertex tri[3];
+      const uint32_t indices[3] = {0, 1, 2};
+      glGenVertexArrays(1, &warmVao_);
+      glGenBuffers(2, warmBuffers_);
+      glBindVertexArray(warmVao_);
+      glBindBuffer(GL_ARRAY_BUFFER, warmBuffers_[0]);
+      glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STATIC_DRAW);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, warmBuffers_[1]);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
+      auto attr = [](GLuint loc, GLint n, size_t offset) {
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offset));
+        glEnableVertexAttribArray(loc);
+      };
+      attr(0, 3, offsetof(MeshVertex, position));
+      attr(1, 3, offsetof(MeshVertex, normal));
+      attr(2, 2, offsetof(MeshVertex, uv));
+      attr(3, 4, offsetof(MeshVertex, color));
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+      for (GLuint k = 0; k < 5; ++k) {
+        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                              reinterpret_cast<void*>(k * 4 * sizeof(float)));
+        glEnableVertexAttribArray(4 + k);
+        glVertexAttribDivisor(4 + k, 1);
+      }
+    }
+    // one instance, in the buffer the frames fill with theirs
+    const float instance[kInstanceFloats] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1};
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof instance, instance, GL_STREAM_DRAW);
+    glBindVertexArray(warmVao_);
+    glBindFramebuffer(GL_FRAMEBUFFER, (variant & 4) ? sketchTarget : plainTarget);
+    glUseProgram(p.id);
+    glUniform1i(p.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, (variant & 2) ? picture : res_.WhiteTexture());
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (bool additive : {false, true}) {
+      BlendOver(additive);
+      glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+    }
+  }
+  // the states every pass expects to find
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  BlendOver(false);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
 }
 
 }  // namespace engine

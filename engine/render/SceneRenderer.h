@@ -49,6 +49,13 @@ class SceneRenderer {
   // The sky of the last DrawCamera, for `program`: it has the sky's uniforms, and a view ray from
   // uInvViewProj and uCameraPos.
   void SetSkyUniforms(uint32_t program) const;
+  // One step of getting the driver ready for draw states that frames reach only later (a level's
+  // outcome: particles of every shape, the sky drawn in front, see-through surfaces): a few
+  // one-pixel draws in the states DrawCamera sets, into `plainTarget` and, for the sketch's
+  // programs, `sketchTarget` (framebuffers of the formats it draws into); `picture` is a texture
+  // of a content picture's kind. A software driver builds its code for a state at the first draw
+  // in it, so this is for idle moments. False once there is nothing left.
+  bool WarmUpStep(int step, uint32_t plainTarget, uint32_t sketchTarget, uint32_t picture);
   // Shows every collider, see-through, over the picture drawn last.
   void DrawColliders(World& world, Camera& cam);
 
@@ -83,6 +90,7 @@ class SceneRenderer {
   };
   ParticleProgram particlePrograms_[kParticleShapes];
   uint32_t instanceVbo_ = 0, quadVbo_ = 0, shadowVao_ = 0, particleVao_ = 0, particleVbo_ = 0;
+  uint32_t warmVao_ = 0, warmBuffers_[2] = {};  // one triangle of a mesh's layout, while warming up
   std::vector<float> instanceData_;
   std::vector<float> particleData_;
   std::vector<const void*> divisorsSet_;

@@ -316,4 +316,59 @@ void UiRenderer::Render(World& world, int width, int height) {
   glEnable(GL_DEPTH_TEST);
 }
 
+bool UiRenderer::WarmUpStep(int step) {
+  State& s = *state_;
+  // shade (0 picture, 1 glyph, 2 plain) and texture kind of each step
+  constexpr int kShade[4] = {2, 0, 0, 1};
+  if (step < 0 || step >= 4 || !s.programs[kShade[step]].id) return false;
+  glBindVertexArray(s.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+  const UiVertex v[3] = {};
+  if (s.vboBytes < sizeof v) {
+    s.vboBytes = sizeof v;
+    glBufferData(GL_ARRAY_BUFFER, sizeof v, nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+  const uint32_t indices[3] = {0, 1, 2};
+  if (s.iboBytes < sizeof indices) {
+    s.iboBytes = sizeof indices;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, sizeof indices, indices);
+  GLuint texture = s.white;  // white: of a camera's picture's kind (RGBA, one level)
+  if (step >= 2) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const uint8_t texels[2 * 2 * 4] = {};
+    if (step == 2) {
+      UploadMipmapped(GL_RGBA8, 2, 2, texels, false);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 2, 2, 0, GL_RED, GL_UNSIGNED_BYTE, texels);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  glViewport(0, 0, 1, 1);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const State::Program& p = s.programs[kShade[step]];
+  glUseProgram(p.id);
+  if (p.uTex >= 0) glUniform1i(p.uTex, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+  if (texture != s.white) glDeleteTextures(1, &texture);
+  glBindVertexArray(0);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_DEPTH_TEST);
+  return true;
+}
+
 }  // namespace engine

@@ -21,6 +21,11 @@ class UiRenderer {
   // does it all when it was not called.
   void Begin(World& world);
   void Render(World& world, int width, int height);
+  // One one-pixel draw into the bound framebuffer, in Render's states, with shade program and
+  // texture kind number `step` (plain colour; a picture from a camera's texture, from a mipmapped
+  // page; glyph distances), so that a software driver has built its code for it before a frame
+  // needs it. False once `step` is past the last.
+  bool WarmUpStep(int step);
 
  private:
   struct State;

@@ -264,6 +264,7 @@ float WebPlatform::BeginFrame(Input& input, int targetFrameRate) {
 
   double now = emscripten_get_now();
   double dt = (now - lastTime_) / 1000.0;
+  lastFrameMs_ = now - lastTime_;
   lastTime_ = now;
   return static_cast<float>(std::clamp(dt, 0.0, 0.25));
 }
@@ -353,9 +354,9 @@ void WebPlatform::RequestQuit() {
 }
 
 void WebPlatform::Attach(World& world) {
-  // The context is made last, once the scene is built: the browser may still be starting its
-  // graphics (the page asks for that early, see index.html), and the game does not wait for it
-  // before it has to.
+  // The context is made last, once the scene is built: the browser's graphics process is still
+  // busy starting up (its first pictures of the page) until about then, and a context asked for
+  // earlier holds up the page's thread, and with it the code's download, until it is ready.
   EmscriptenWebGLContextAttributes attr;
   emscripten_webgl_init_context_attributes(&attr);
   attr.majorVersion = 2;
@@ -372,11 +373,18 @@ void WebPlatform::Attach(World& world) {
   attr.enableExtensionsByDefault = EM_FALSE;  // core WebGL 2 is all the renderer uses
   gl_ = emscripten_webgl_create_context(options_.canvas.c_str(), &attr);
   if (gl_ <= 0) throw std::runtime_error("this browser gives no WebGL 2 context");
+  EM_ASM(performance.mark('context'));
   emscripten_webgl_make_context_current(gl_);
   renderer_ = std::make_unique<GlRenderer>();
   world_ = &world;
   world.renderer = [this](World& w) {
     emscripten_webgl_make_context_current(gl_);
+    // A second after the first frame (past the start-up's backlog in the graphics process), a
+    // step of the warm-up every fourth frame if that one came on time, before the frame's drawing
+    // covers what it leaves on the screen.
+    constexpr int64_t kWarmUpAfterFrames = 60, kWarmUpEvery = 4;
+    if (warmUp && counters_.frames > kWarmUpAfterFrames && counters_.frames % kWarmUpEvery == 0 && lastFrameMs_ < 20.0)
+      warmUp = renderer_->WarmUpNext();
     renderer_->Render(w, w.input().screenWidth, w.input().screenHeight);
     // the world mixed this frame's audio just before drawing
     auto block = w.audio().LastBlock();

@@ -47,6 +47,9 @@ class WebPlatform final : public Platform {
   // Makes the canvas's WebGL 2 context (throws std::runtime_error when the browser has none), then
   // draws the world into it and feeds its mix to the page's audio; installed as world.renderer.
   void Attach(World& world);
+  // Whether the draw states of later frames are got ready in the first seconds' idle moments, a
+  // step a frame (GlRenderer::WarmUpNext), so that a level's outcome does not stall on them.
+  bool warmUp = true;
   // Whether the data folder is kept by the browser (false: saves last while the page is open).
   bool storageAvailable() const;
   // A finger a program plays with (the bot of the page's autoplay); once used, it replaces the
@@ -110,6 +113,7 @@ class WebPlatform final : public Platform {
   std::unique_ptr<Preferences> prefs_;
   World* world_ = nullptr;
   double lastTime_ = 0;
+  double lastFrameMs_ = 0;  // between the last two frames
   int width_ = 0, height_ = 0;        // drawing buffer, device pixels
   double cssWidth_ = 0, cssHeight_ = 0;
   double pixelRatio_ = 1;

@@ -188,4 +188,22 @@ TEST(ContentReadAhead, ReadsWhatASceneNamesTransitivelyAndStopsWhenAsked) {
   EXPECT_THROW(stopped.LoadJson("scenes/s.json"), AuthoringError);
 }
 
+// A folder's files by extension, as names from the content root however the root is written.
+TEST(ContentListFiles, NamesFilesFromTheRootWhateverItsSpelling) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "cd-list-XXXXXX").string();
+  std::filesystem::path root = ::mkdtemp(pattern.data());
+  std::filesystem::create_directories(root / "ui/icons");
+  for (const char* f : {"ui/b.png", "ui/icons/a.png", "ui/notes.txt", "top.png"}) std::ofstream(root / f) << "x";
+  const std::vector<std::string> all{"top.png", "ui/b.png", "ui/icons/a.png"};
+  const std::vector<std::string> ui{"ui/b.png", "ui/icons/a.png"};
+  for (const std::filesystem::path& spelling : {root, root / "", root / "ui/..", root / "." / ""}) {
+    Content content(spelling);
+    EXPECT_EQ(content.ListFiles("", ".png"), all) << spelling;
+    EXPECT_EQ(content.ListFiles("ui", ".png"), ui) << spelling;
+    EXPECT_EQ(content.ListFiles("ui/", ".png"), ui) << spelling;
+    EXPECT_TRUE(content.ListFiles("missing", ".png").empty()) << spelling;
+  }
+  std::filesystem::remove_all(root);
+}
+
 }  // namespace

@@ -107,8 +107,9 @@ async function main() {
       return {
         won: l.won, frames: l.intervalMs.length, fps: +(l.intervalMs.length * 1000 / total).toFixed(1),
         intervalMs: summary(l.intervalMs), pageMs: summary(l.pageMs),
-        // frames that missed two displays or more, as [frames after the outcome, ms]
-        longFrames: l.intervalMs.map((ms, i) => [i - l.outcomeFrame, +ms.toFixed(1)]).filter(([, ms]) => ms > 25),
+        // frames that missed two displays or more, as [frames after the outcome, ms, of which the page's thread ms]
+        longFrames: l.intervalMs.map((ms, i) => [i - l.outcomeFrame, +ms.toFixed(1), +l.pageMs[i].toFixed(1)])
+          .filter(([, ms]) => ms > 25),
       };
     });
     // processor time per frame shown, by process (the GPU process's threads together)
