@@ -218,6 +218,22 @@ void Content::Preload(const std::atomic<bool>* stop) {
     }
 }
 
+bool Content::PrefetchNext() {
+  for (;;) {
+    std::shared_ptr<const Asset> next;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (const auto& [path, asset] : assets_)
+        if (asset && prefetched_.insert(asset.get()).second) {
+          next = asset;
+          break;
+        }
+    }
+    if (!next) return false;
+    if (next->Prefetch()) return true;
+  }
+}
+
 void Content::PreloadNamed(std::string_view file) {
   // depth first, in the order the files name one another: the order their real load asks for them
   std::unordered_set<std::string> seen;

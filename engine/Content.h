@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -47,8 +48,9 @@ class Asset {
   // or missing files.
   virtual void Loaded(Content& content) {}
   // Does ahead of first use what Loaded left for it (decoding a sprite atlas's pictures): called
-  // by Preload, on its thread, for the files it reads.
-  virtual void Prefetch() const {}
+  // by Preload, on its thread, for the files it reads, or by PrefetchNext. True when there was
+  // work left to do.
+  virtual bool Prefetch() const { return false; }
   std::string assetPath;  // content path it was loaded from; empty when written inline
   const TypeInfo* assetType = nullptr;
 };
@@ -88,6 +90,10 @@ class Content {
   // Reads ahead the files one file names (templates, assets, models), those they name, and so on:
   // what loading that scene will ask for, and no more (nothing is prefetched). Same safety as Preload.
   void PreloadNamed(std::string_view file);
+  // Does the first-use work (Asset::Prefetch) of assets already loaded, until one of them had some
+  // to do: for a build with no thread to spare for Preload, called in its idle frames. False once
+  // every asset loaded so far has been through it.
+  bool PrefetchNext();
 
   // Every file below a folder with the extension, sorted (for the content checker).
   std::vector<std::string> ListFiles(std::string_view relDir, std::string_view extension) const;
@@ -104,6 +110,7 @@ class Content {
   std::unordered_map<std::string, std::shared_ptr<const Json>> json_;
   std::unordered_map<std::string, std::shared_ptr<const Asset>> assets_;
   std::vector<std::string> loading_;  // asset paths being loaded (cycle detection)
+  std::unordered_set<const Asset*> prefetched_;
 };
 
 // The templates of one world: inert hierarchies outside the scene, built once from their files.

@@ -220,8 +220,14 @@ void SpriteAtlas::Loaded(Content& content) {
   }
 }
 
-void SpriteAtlas::Prefetch() const {
-  for (const auto& page : pages_) page->Prepare();
+bool SpriteAtlas::Prefetch() const {
+  bool work = false;
+  for (const auto& page : pages_)
+    if (page->NeedsPreparing()) {
+      page->Prepare();
+      work = true;
+    }
+  return work;
 }
 
 void SpriteAtlas::Validate(Validation& v) const {

@@ -67,7 +67,7 @@ class SpriteAtlas : public Asset {
   const UiTexture* Page(int i) const;
   void Loaded(Content& content) override;
   // decodes every page now (they decode on first use otherwise)
-  void Prefetch() const override;
+  bool Prefetch() const override;
   // the checks check-content holds it to: every picture decodes
   void Validate(Validation& v) const;
 

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "engine/Audio.h"
+#include "engine/Content.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/render/Gl.h"
@@ -383,8 +384,14 @@ void WebPlatform::Attach(World& world) {
     // step of the warm-up every fourth frame if that one came on time, before the frame's drawing
     // covers what it leaves on the screen.
     constexpr int64_t kWarmUpAfterFrames = 60, kWarmUpEvery = 4;
-    if (warmUp && counters_.frames > kWarmUpAfterFrames && counters_.frames % kWarmUpEvery == 0 && lastFrameMs_ < 20.0)
-      warmUp = renderer_->WarmUpNext();
+    if (counters_.frames > kWarmUpAfterFrames && counters_.frames % kWarmUpEvery == 0 && lastFrameMs_ < 20.0) {
+      if (warmUp)
+        warmUp = renderer_->WarmUpNext();
+      else if (prefetching_)
+        // then what the content left for first use (the trait icons' page, first shown by a
+        // hint in the middle of a run), one asset with work at a time
+        prefetching_ = w.content().PrefetchNext();
+    }
     renderer_->Render(w, w.input().screenWidth, w.input().screenHeight);
     // the world mixed this frame's audio just before drawing
     auto block = w.audio().LastBlock();

@@ -114,6 +114,7 @@ class WebPlatform final : public Platform {
   World* world_ = nullptr;
   double lastTime_ = 0;
   double lastFrameMs_ = 0;  // between the last two frames
+  bool prefetching_ = true;  // assets loaded so far may still have first-use work (Content::PrefetchNext)
   int width_ = 0, height_ = 0;        // drawing buffer, device pixels
   double cssWidth_ = 0, cssHeight_ = 0;
   double pixelRatio_ = 1;

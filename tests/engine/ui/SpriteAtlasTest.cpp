@@ -91,6 +91,14 @@ TEST(SpriteAtlas, PagesDecodeWhenFirstWantedAndBlankWhatCannotBeDecoded) {
   atlas->Validate(r);
   ASSERT_EQ(r.reports.size(), 1u);
   EXPECT_NE(r.reports[0].find("ui/broken.png"), std::string::npos) << r.reports[0];
+
+  // a build without a thread for it decodes in idle frames: one asset with work per call
+  Content idle(root);
+  const UiTexture* fresh = idle.LoadAsset<SpriteAtlas>("atlas.json")->Find("dot")->texture();
+  ASSERT_TRUE(fresh->NeedsPreparing());
+  EXPECT_TRUE(idle.PrefetchNext());
+  EXPECT_FALSE(fresh->NeedsPreparing());
+  EXPECT_FALSE(idle.PrefetchNext()) << "nothing left to do";
   std::filesystem::remove_all(root);
 }
 
