@@ -24,6 +24,20 @@ class PlayAnim : public engine::Component {
     v("anim", anim);
     v("animWalkSpeed", animWalkSpeed);
   }
+
+ private:
+  // What the last facing was worked out from, and the character's change counter after it: the
+  // same again would write the same rotation (a platform keeps its direction for a whole leg).
+  struct Facing {
+    bool valid = false;
+    const engine::Transform* target = nullptr;
+    const engine::Transform* parent = nullptr;
+    uint32_t parentWorld = 0;
+    uint32_t local = 0;
+    engine::Vector3 lookDir{0.f};
+    bool look = false, turn = false, inverse = false;
+    engine::Vector3 turnTo{0.f};
+  } facing_;
 };
 
 // Turns an object towards the direction in which it has moved (once it has moved at least 0.1).
