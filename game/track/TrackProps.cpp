@@ -29,23 +29,24 @@ void PlayAnim::Update() {
   now.valid = true;
   now.target = &t;
   now.parent = t.parent();
-  now.parentWorld = now.parent ? now.parent->worldVersion() : 0;
+  if (now.parent) now.parentRotation = now.parent->rotation();
   now.lookDir = p->curLookDir();
   now.look = p->moveDuration > 0.f;
   now.turn = p->moveRotationDuration > 0.f;
   now.inverse = p->needInverseRot();
   now.turnTo = now.inverse ? inverseStartRot : startRot;
-  now.local = t.localVersion();
+  now.rotation = t.localRotation();
   const Facing& was = facing_;
-  if (was.valid && was.target == now.target && was.parent == now.parent && was.parentWorld == now.parentWorld &&
-      was.local == now.local && was.look == now.look && was.turn == now.turn && was.inverse == now.inverse &&
+  if (was.valid && was.target == now.target && was.parent == now.parent && was.look == now.look &&
+      was.turn == now.turn && was.inverse == now.inverse &&
+      std::memcmp(&was.rotation, &now.rotation, sizeof now.rotation) == 0 &&
+      std::memcmp(&was.parentRotation, &now.parentRotation, sizeof now.parentRotation) == 0 &&
       std::memcmp(&was.lookDir, &now.lookDir, sizeof now.lookDir) == 0 &&
       std::memcmp(&was.turnTo, &now.turnTo, sizeof now.turnTo) == 0)
     return;
   if (now.look) t.SetForward(engine::SafeNormalize(now.lookDir));
   if (now.turn) t.SetLocalEulerAngles(now.turnTo);
-  now.local = t.localVersion();
-  now.parentWorld = now.parent ? now.parent->worldVersion() : 0;
+  now.rotation = t.localRotation();
   facing_ = now;
 }
 

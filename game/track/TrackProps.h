@@ -26,14 +26,15 @@ class PlayAnim : public engine::Component {
   }
 
  private:
-  // What the last facing was worked out from, and the character's change counter after it: the
-  // same again would write the same rotation (a platform keeps its direction for a whole leg).
+  // What the last facing was worked out from (the world-space facing reads only the parent's world
+  // rotation, not where the platform has carried it), and the rotation it left: the same again
+  // would write the same rotation (a platform keeps its direction for a whole leg).
   struct Facing {
     bool valid = false;
     const engine::Transform* target = nullptr;
     const engine::Transform* parent = nullptr;
-    uint32_t parentWorld = 0;
-    uint32_t local = 0;
+    engine::Quaternion parentRotation{1.f, 0.f, 0.f, 0.f};
+    engine::Quaternion rotation{1.f, 0.f, 0.f, 0.f};
     engine::Vector3 lookDir{0.f};
     bool look = false, turn = false, inverse = false;
     engine::Vector3 turnTo{0.f};
