@@ -158,7 +158,7 @@ TEST_F(TrackTriggerZones, PlayAnimWalksAndFacesItsPlatform) {
   ExpectVec(play->inverseStartRot, {0, 210, 0});
   ExpectVec(body->transform().forward(), {1, 0, 0});
   // a turn from elsewhere, of the body or of the prop that carries it, is undone the next frame
-  body->transform().SetLocalEulerAngles({0, 90, 0});
+  body->transform().SetLocalEulerAngles({0, 180, 0});
   Steps(1);
   ExpectVec(body->transform().forward(), {1, 0, 0});
   prop->transform().SetLocalEulerAngles({0, 45, 0});
