@@ -92,7 +92,7 @@ struct Hud {
     tpl->AddComponent<RectTransform>()->SetSizeDelta(Vector2(72.f));
     auto* img = tpl->AddComponent<Image>();
     img->sprite = coinSprite;
-    img->raycastTarget = false;
+    img->SetRaycastTarget(false);
     auto* po = tpl->AddComponent<PooledObject>();
     coin = tpl->AddComponent<UIMoveToTarget>();
     coin->autoStart = false;

@@ -110,8 +110,7 @@ int32_t Animator::StringToHash(std::string_view name) {
   return static_cast<int32_t>(~crc);
 }
 
-void Animator::Sync() const {
-  if (values_.size() == parameters_.size()) return;
+void Animator::SyncValues() const {
   // parameters read from content or copied by cloning: hashes and values from their definitions
   values_.resize(parameters_.size());
   choice_.known = false;
@@ -174,18 +173,24 @@ void Animator::ResetToDefaults() {
   }
 }
 
+template <class T>
+void Animator::Write(T& slot, T value) {
+  if (std::memcmp(&slot, &value, sizeof(T)) == 0) return;
+  slot = value;
+  choice_.known = false;
+}
+
+// A value written again as it was (the same bits) leaves the state choice as it stands.
 #define ENGINE_ANIMATOR_SET(Method, Arg, Kind, Slot)                         \
   void Animator::Method(std::string_view name, Arg value) {                  \
     int i = Find(name, AnimatorControllerParameterType::Kind);               \
     if (i < 0) return Unknown(name);                                         \
-    values_[static_cast<size_t>(i)].Slot = value;                            \
-    choice_.known = false;                                                   \
+    Write(values_[static_cast<size_t>(i)].Slot, value);                      \
   }                                                                          \
   void Animator::Method(int32_t id, Arg value) {                             \
     int i = FindId(id, AnimatorControllerParameterType::Kind);               \
     if (i < 0) return UnknownId(id);                                         \
-    values_[static_cast<size_t>(i)].Slot = value;                            \
-    choice_.known = false;                                                   \
+    Write(values_[static_cast<size_t>(i)].Slot, value);                      \
   }
 #define ENGINE_ANIMATOR_GET(Method, Ret, Kind, Slot)                         \
   Ret Animator::Method(std::string_view name) const {                        \
@@ -208,26 +213,22 @@ ENGINE_ANIMATOR_GET(GetInteger, int, Int, i)
 void Animator::SetTrigger(std::string_view name) {
   int i = Find(name, AnimatorControllerParameterType::Trigger);
   if (i < 0) return Unknown(name);
-  values_[static_cast<size_t>(i)].b = true;
-  choice_.known = false;
+  Write(values_[static_cast<size_t>(i)].b, true);
 }
 void Animator::SetTrigger(int32_t id) {
   int i = FindId(id, AnimatorControllerParameterType::Trigger);
   if (i < 0) return UnknownId(id);
-  values_[static_cast<size_t>(i)].b = true;
-  choice_.known = false;
+  Write(values_[static_cast<size_t>(i)].b, true);
 }
 void Animator::ResetTrigger(std::string_view name) {
   int i = Find(name, AnimatorControllerParameterType::Trigger);
   if (i < 0) return Unknown(name);
-  values_[static_cast<size_t>(i)].b = false;
-  choice_.known = false;
+  Write(values_[static_cast<size_t>(i)].b, false);
 }
 void Animator::ResetTrigger(int32_t id) {
   int i = FindId(id, AnimatorControllerParameterType::Trigger);
   if (i < 0) return UnknownId(id);
-  values_[static_cast<size_t>(i)].b = false;
-  choice_.known = false;
+  Write(values_[static_cast<size_t>(i)].b, false);
 }
 bool Animator::IsTriggerSet(std::string_view name) const {
   int i = Find(name, AnimatorControllerParameterType::Trigger);

@@ -250,7 +250,13 @@ class Animator : public Component {
   template <class T>
   bool Kept(const Binding& b, const Transform& t, const T& want, const T& now);
   void Wrote(const Binding& b, const Transform& t);
-  void Sync() const;
+  void Sync() const {
+    if (values_.size() != parameters_.size()) SyncValues();
+  }
+  void SyncValues() const;
+  // Writes a parameter's value; the state choice is worked out again only when it changed.
+  template <class T>
+  void Write(T& slot, T value);
   int Find(std::string_view name, AnimatorControllerParameterType type) const;
   int FindId(int32_t id, AnimatorControllerParameterType type) const;
   void Unknown(std::string_view name);

@@ -1,6 +1,8 @@
 // Base of every behaviour attached to an object. The world calls a hook only on components
 // whose type overrides it, so an idle component costs nothing per frame.
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -136,6 +138,34 @@ static_assert(RoleOf<Collider>() == kRoleCollider && RoleOf<Rigidbody>() == kRol
               RoleOf<HorizontalOrVerticalLayoutGroup>() == kRoleLayoutGroup &&
               RoleOf<ContentSizeFitter>() == kRoleContentSizeFitter,
               "the role list follows engine/Type.h's roles");
+
+// The component as a T (a class it derives from or an interface it implements), as
+// dynamic_cast<T*> answers. For one concrete type the answer and the pointer's adjustment never
+// change, so the first cast's are kept per type record and T: finding components by a type that
+// names no role walks objects' components without casting each of them.
+inline constexpr uint32_t kCastCacheTypes = 512;
+template <class T>
+struct CastCache {
+  // 0 not known yet, 2 not a T, odd: a T, (offset << 1) | 1 with the T's offset in bytes
+  static inline std::atomic<int64_t> known[kCastCacheTypes];
+};
+template <class T>
+T* ComponentCast(Component* c) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return c;
+  } else {
+    const uint32_t i = c->type().castIndex;
+    if (i == 0 || i >= kCastCacheTypes) return dynamic_cast<T*>(c);
+    std::atomic<int64_t>& slot = CastCache<T>::known[i];
+    const int64_t k = slot.load(std::memory_order_relaxed);
+    if (k == 2) return nullptr;
+    if (k & 1) return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + (k >> 1));
+    T* t = dynamic_cast<T*>(c);
+    const int64_t offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0;
+    slot.store(t ? (offset * 2) | 1 : 2, std::memory_order_relaxed);
+    return t;
+  }
+}
 
 // Type record of T: the registered one, or a nameless one for types used only from code.
 const TypeInfo& TypeInfoFor(std::type_index type, uint32_t hooks, uint32_t roles);

@@ -81,7 +81,7 @@ T* GameObject::GetComponent() const {
     return nullptr;
   } else {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
 }
@@ -95,7 +95,7 @@ void GameObject::GetComponents(std::vector<T*>& out) const {
       if (c->type().roles & RoleOf<T>()) out.push_back(static_cast<T*>(c.get()));
   } else {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
   }
 }
 

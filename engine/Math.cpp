@@ -67,11 +67,6 @@ float Angle(const Quaternion& a, const Quaternion& b) {
   return d > 1.f - 1e-6f ? 0.f : glm::degrees(std::acos(d) * 2.f);
 }
 
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-float Clamp01(float v) { return Clamp(v, 0.f, 1.f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.f; }
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Clamp01(t); }
 
 float MoveTowards(float current, float target, float maxDelta) {
@@ -87,17 +82,6 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelt
   return current + d / dist * maxDelta;
 }
 
-float Repeat(float t, float length) {
-  if (!(length > 0.f)) return 0.f;
-  return Clamp(t - std::floor(t / length) * length, 0.f, length);
-}
-
-float PingPong(float t, float length) {
-  t = Repeat(t, length * 2.f);
-  return length - std::abs(t - length);
-}
-
-float Sign(float v) { return v >= 0.f ? 1.f : -1.f; }
 
 Vector3 ClampMagnitude(const Vector3& v, float maxLength) {
   float sq = SqrMagnitude(v);

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -29,17 +30,24 @@ Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float t);
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 float Angle(const Quaternion& a, const Quaternion& b);  // degrees
 
-float Clamp(float v, float lo, float hi);
-float Clamp01(float v);
-float Lerp(float a, float b, float t);  // t clamped
-float LerpUnclamped(float a, float b, float t);
-float InverseLerp(float a, float b, float v);
+// (the small scalar helpers are inline: they run many times in every frame)
+inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline float Clamp01(float v) { return Clamp(v, 0.f, 1.f); }
+inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }  // t clamped
+inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.f; }
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t);  // t clamped
 float MoveTowards(float current, float target, float maxDelta);
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta);
-float Repeat(float t, float length);
-float PingPong(float t, float length);
-float Sign(float v);  // 1 for zero and positive
+inline float Repeat(float t, float length) {
+  if (!(length > 0.f)) return 0.f;
+  return Clamp(t - std::floor(t / length) * length, 0.f, length);
+}
+inline float PingPong(float t, float length) {
+  t = Repeat(t, length * 2.f);
+  return length - std::abs(t - length);
+}
+inline float Sign(float v) { return v >= 0.f ? 1.f : -1.f; }  // 1 for zero and positive
 Vector3 ClampMagnitude(const Vector3& v, float maxLength);
 float SqrMagnitude(const Vector3& v);
 Vector3 SafeNormalize(const Vector3& v);  // zero stays zero

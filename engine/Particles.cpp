@@ -14,10 +14,13 @@ namespace engine {
 namespace {
 const EnumName<ParticleShape> kShapes[] = {{ParticleShape::Soft, "Soft"}, {ParticleShape::Star, "Star"}, {ParticleShape::Square, "Square"}, {ParticleShape::Coin, "Coin"}, {ParticleShape::Spark, "Spark"}, {ParticleShape::Ring, "Ring"}};
 const EnumName<ParticleBlend> kBlends[] = {{ParticleBlend::Alpha, "Alpha"}, {ParticleBlend::Additive, "Additive"}};
+const EnumName<ParticleCullingMode> kCullingModes[] = {{ParticleCullingMode::AlwaysSimulate, "AlwaysSimulate"},
+                                                       {ParticleCullingMode::PauseWhileNotDrawn, "PauseWhileNotDrawn"}};
 }  // namespace
 
 ENGINE_NAMED_ENUM_DEFINE(ParticleShape, kShapes, "particle shape")
 ENGINE_NAMED_ENUM_DEFINE(ParticleBlend, kBlends, "particle blend")
+ENGINE_NAMED_ENUM_DEFINE(ParticleCullingMode, kCullingModes, "particle culling mode")
 
 namespace {
 constexpr int kCapacityLimit = 100000;
@@ -144,7 +147,10 @@ void ParticleSystem::Simulate(float dt) {
   }
 }
 
-void ParticleSystem::FixedUpdate() { Simulate(world()->time().fixedDeltaTime); }
+void ParticleSystem::FixedUpdate() {
+  if (cullingMode == ParticleCullingMode::PauseWhileNotDrawn && !world()->renderer) return;
+  Simulate(world()->time().fixedDeltaTime);
+}
 
 ENGINE_COMPONENT(ParticleSystem);
 

@@ -30,6 +30,10 @@ struct Particle {
 enum class ParticleShape : int32_t { Soft = 0, Star = 1, Square = 2, Coin = 3, Spark = 4, Ring = 5 };
 // "Alpha" blends over what is behind; "Additive" adds light (glows, sparks).
 enum class ParticleBlend : int32_t { Alpha = 0, Additive = 1 };
+// "AlwaysSimulate", or "PauseWhileNotDrawn": while nothing draws the world (as in the headless
+// game) the system stands still, emitting nothing and ageing nothing, and goes on from there once
+// something draws it; for effects that only a renderer reads.
+enum class ParticleCullingMode : int32_t { AlwaysSimulate = 0, PauseWhileNotDrawn = 1 };
 
 class ParticleSystem : public Component {
  public:
@@ -54,6 +58,7 @@ class ParticleSystem : public Component {
   std::vector<Color> palette;   // each particle takes one of these (times its colour over life)
   ParticleShape shape = ParticleShape::Soft;
   ParticleBlend blend = ParticleBlend::Alpha;
+  ParticleCullingMode cullingMode = ParticleCullingMode::AlwaysSimulate;
 
   void Play();   // starts a cycle; nothing when already playing
   void Stop();   // stops emitting; the particles alive finish their lives
@@ -65,7 +70,8 @@ class ParticleSystem : public Component {
   size_t particleCount() const { return count_; }
   std::span<const Particle> particles() const { return {particles_.data(), count_}; }
 
-  // Advances the simulation by `dt` seconds (the fixed step calls it).
+  // Advances the simulation by `dt` seconds (the fixed step calls it, unless the system is paused
+  // by its culling mode).
   void Simulate(float dt);
 
   void Awake() override;
@@ -95,6 +101,7 @@ class ParticleSystem : public Component {
     v("palette", palette);
     v("shape", shape);
     v("blend", blend);
+    v("cullingMode", cullingMode);
   }
   template <class C> static void VisitCalls(C& c) {
     c("Play", &ParticleSystem::Play);
@@ -120,4 +127,5 @@ class ParticleSystem : public Component {
 namespace engine {
 ENGINE_NAMED_ENUM_TRAITS(ParticleShape)
 ENGINE_NAMED_ENUM_TRAITS(ParticleBlend)
+ENGINE_NAMED_ENUM_TRAITS(ParticleCullingMode)
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
@@ -215,6 +216,33 @@ Collider::Bounds BoundsOf(const ColliderShape& s) {
 
 Collider::Bounds Collider::ComputeBounds() const { return BoundsOf(WorldShape()); }
 
+int Collider::ShapeFields(float out[8]) const {
+  out[0] = center.x;
+  out[1] = center.y;
+  out[2] = center.z;
+  return 3;
+}
+
+int BoxCollider::ShapeFields(float out[8]) const {
+  int n = Collider::ShapeFields(out);
+  for (int i = 0; i < 3; ++i) out[n++] = size[i];
+  return n;
+}
+
+int SphereCollider::ShapeFields(float out[8]) const {
+  int n = Collider::ShapeFields(out);
+  out[n++] = radius;
+  return n;
+}
+
+int CapsuleCollider::ShapeFields(float out[8]) const {
+  int n = Collider::ShapeFields(out);
+  out[n++] = radius;
+  out[n++] = height;
+  std::memcpy(&out[n++], &direction, sizeof(float));
+  return n;
+}
+
 ColliderShape BoxCollider::WorldShape() const {
   Placement p = Place(transform(), center);
   ColliderShape s;
@@ -351,6 +379,14 @@ struct Entry {
   Collider::Bounds box;
   CellRange cells;
   Where where = Where::Nowhere;
+  // what `shape` was worked out from, and the body it was placed with: the same again places the
+  // entry where it is (bodies are read again every step, most of them standing still or moved
+  // only by a parent that itself stands still)
+  bool placed = false;
+  uint32_t worldVersion = 0;
+  int fieldCount = 0;
+  float fields[8] = {};
+  Rigidbody* placedBody = nullptr;
   int32_t listIndex = -1;  // in the dynamic or large list
   uint32_t stamp = 0;      // last query that met it
 };
@@ -457,6 +493,17 @@ struct PhysicsScene::Impl {
       e.body = BodyOf(*e.collider, leaving);
       e.bodyVersion = world->bodyLinksVersion();
     }
+    float fields[8];
+    const int fieldCount = e.collider->ShapeFields(fields);
+    const uint32_t version = e.collider->transform().worldVersion();
+    if (e.placed && e.placedBody == e.body && e.worldVersion == version && e.fieldCount == fieldCount &&
+        std::memcmp(e.fields, fields, sizeof(float) * static_cast<size_t>(fieldCount)) == 0)
+      return;
+    e.placed = true;
+    e.placedBody = e.body;
+    e.worldVersion = version;
+    e.fieldCount = fieldCount;
+    std::memcpy(e.fields, fields, sizeof fields);
     e.shape = e.collider->WorldShape();
     Where want = Where::Nowhere;
     CellRange range;

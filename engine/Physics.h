@@ -37,6 +37,9 @@ class Collider : public Component {
   virtual Bounds ComputeBounds() const;
   // The shape placed by the object's transform (with its lossy, possibly mirrored, scale).
   virtual ColliderShape WorldShape() const = 0;
+  // The fields WorldShape reads besides the transform, as raw values: the same values under the
+  // same world matrix give the same shape. Returns how many of `out` it wrote (at most 8).
+  virtual int ShapeFields(float out[8]) const;
   // The body this collider moves with (on its object or an ancestor), or null for a static one.
   Rigidbody* attachedRigidbody() const;
   // Tells the physics scene that a field of the shape changed without the object moving.
@@ -58,6 +61,7 @@ class BoxCollider : public Collider {
  public:
   Vector3 size{1.f};
   ColliderShape WorldShape() const override;
+  int ShapeFields(float out[8]) const override;
   template <class V> void VisitFields(V& v) {
     Collider::VisitFields(v);
     v("size", size);
@@ -68,6 +72,7 @@ class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
   ColliderShape WorldShape() const override;
+  int ShapeFields(float out[8]) const override;
   template <class V> void VisitFields(V& v) {
     Collider::VisitFields(v);
     v("radius", radius);
@@ -80,6 +85,7 @@ class CapsuleCollider : public Collider {
   float height = 2.f;
   int direction = 1;  // 0 = X, 1 = Y, 2 = Z axis (other values count as Y)
   ColliderShape WorldShape() const override;
+  int ShapeFields(float out[8]) const override;
   template <class V> void VisitFields(V& v) {
     Collider::VisitFields(v);
     v("radius", radius);

@@ -1,6 +1,7 @@
 // Type registry, field reading/writing/copying and authored calls.
 #include "engine/Serialize.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -86,6 +87,11 @@ std::string UnregisteredTypeName(std::type_index type) {
   return n + " (not registered: register it with ENGINE_COMPONENT(" + n + ") in its source file)";
 }
 
+uint32_t NextCastIndex() {
+  static std::atomic<uint32_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 const TypeInfo& TypeInfoFor(std::type_index type, uint32_t hooks, uint32_t roles) {
   auto& r = Reg();
   std::lock_guard<std::mutex> lock(r.mutex);
@@ -99,6 +105,7 @@ const TypeInfo& TypeInfoFor(std::type_index type, uint32_t hooks, uint32_t roles
     a->hooks = hooks;
     a->roles = roles;
     a->isComponent = true;
+    a->castIndex = NextCastIndex();
   }
   return *a;
 }
@@ -114,6 +121,7 @@ void RegisterOrDie(TypeInfo* info) {
     std::fprintf(stderr, "two types are registered under the name %s\n", info->name.c_str());
     std::abort();
   }
+  if (info->isComponent && !info->castIndex) info->castIndex = NextCastIndex();
   TypeRegistry::Register(info);
 }
 

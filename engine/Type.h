@@ -75,6 +75,9 @@ struct TypeInfo {
   uint32_t roles = 0;
   bool isComponent = false;
   bool isAsset = false;
+  // Dense number of a component type record (1, 2, ...; 0: none): the key of the cast caches
+  // (ComponentCast in engine/Component.h).
+  uint32_t castIndex = 0;
   std::function<std::unique_ptr<Component>()> createComponent;
   std::function<std::shared_ptr<Asset>()> createAsset;
   std::vector<FieldInfo> fields;
@@ -87,6 +90,9 @@ struct TypeInfo {
   const FieldInfo* FindField(std::string_view n) const;
   const CallableInfo* FindCall(std::string_view n) const;
 };
+
+// The next castIndex, for a component type record being made.
+uint32_t NextCastIndex();
 
 // Registered types, filled while the program starts and read-only afterwards.
 class TypeRegistry {

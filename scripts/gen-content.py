@@ -256,6 +256,8 @@ def particles(duration=0.5, looping=False, burst=12, rate=0, life=0.6, speed=3.0
              startColor=list(start), endColor=list(end), startSize=size,
              endSize=size if end_size is None else end_size, maxParticles=max(1, burst + int(rate * duration) + 4),
              shape=shape, blend=blend)
+    # only a renderer reads particles: the headless game leaves them standing
+    c["cullingMode"] = "PauseWhileNotDrawn"
     if palette:
         c["palette"] = palette
     if spin:

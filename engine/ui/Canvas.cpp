@@ -126,6 +126,7 @@ const std::vector<Canvas::Element>& Canvas::elements() {
   if (contentDirty_) {
     contentDirty_ = false;
     elements_.clear();
+    touchable_.clear();
     groups_.clear();
     masks_.clear();
     if (gameObject().activeInHierarchy()) Collect(gameObject(), -1, -1, true);
@@ -189,6 +190,7 @@ void Canvas::Collect(GameObject& go, int group, int mask, bool top) {
       Element e{g, group, mask};
       e.transform = &go.transform();
       e.rect = RectTransform::Of(go);
+      if (g->raycastTarget()) touchable_.push_back(static_cast<uint32_t>(elements_.size()));
       elements_.push_back(e);
     }
   }

@@ -63,6 +63,8 @@ class Canvas : public Component {
     int parent;
   };
   const std::vector<Element>& elements();
+  // The indices of the elements whose graphic takes touches, ascending.
+  const std::vector<uint32_t>& touchable() { elements(); return touchable_; }
   const std::vector<GroupNode>& groups() { elements(); return groups_; }
   const std::vector<MaskNode>& masks() { elements(); return masks_; }
   void MarkContentDirty() { contentDirty_ = true; }
@@ -83,6 +85,7 @@ class Canvas : public Component {
  private:
   void Collect(GameObject& go, int group, int mask, bool top);
   std::vector<Element> elements_;
+  std::vector<uint32_t> touchable_;
   std::vector<GroupNode> groups_;
   std::vector<MaskNode> masks_;
   bool contentDirty_ = true;

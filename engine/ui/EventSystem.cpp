@@ -23,10 +23,11 @@ void EventSystem::RaycastAll(Vector2 p, std::vector<RaycastResult>& hits) {
   for (size_t ci = order.size(); ci-- > 0;) {
     Canvas* canvas = order[ci];
     const auto& elements = canvas->elements();
-    for (size_t i = elements.size(); i-- > 0;) {
+    const std::vector<uint32_t>& touchable = canvas->touchable();  // most graphics take no touches
+    for (size_t k = touchable.size(); k-- > 0;) {
+      const size_t i = touchable[k];
       Graphic* g = elements[i].graphic;
-      // most graphics take no touches: their flag is read before any rectangle is worked out
-      if (!g->raycastTarget || !canvas->HitsRectangle(i, p, stamp) || !g->Raycast(p)) continue;
+      if (!canvas->HitsRectangle(i, p, stamp) || !g->Raycast(p)) continue;
       RaycastResult r;
       r.gameObject = &g->gameObject();
       r.graphic = g;

@@ -103,7 +103,7 @@ bool Execute(GameObject* target, D& data, void (H::*fn)(D&)) {
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i].get();
     if (!c->isActiveAndEnabled()) continue;
-    if (H* h = dynamic_cast<H*>(c)) {
+    if (H* h = ComponentCast<H>(c)) {
       (h->*fn)(data);
       any = true;
       if (!keep) break;  // the handler destroyed the object
@@ -116,7 +116,7 @@ template <class H>
 bool CanHandle(const GameObject* go) {
   if (!go->activeInHierarchy()) return false;
   for (auto& c : go->components())
-    if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return true;
+    if (c->isActiveAndEnabled() && ComponentCast<H>(c.get())) return true;
   return false;
 }
 

@@ -40,6 +40,12 @@ void Graphic::SetLayoutDirty() {
   if (RectTransform* rt = rectTransform()) UiSystem::Of(*world()).QueueLayoutRebuild(rt);
 }
 
+void Graphic::SetRaycastTarget(bool on) {
+  if (on == raycastTarget_) return;
+  raycastTarget_ = on;
+  if (Canvas* c = canvas()) c->MarkContentDirty();
+}
+
 void Graphic::OnEnable() {
   rect_ = GetComponent<RectTransform>();
   if (Canvas* c = canvas()) c->MarkContentDirty();

@@ -20,7 +20,9 @@ class RectTransform;
 class Graphic : public Component {
  public:
   Color color{1.f, 1.f, 1.f, 1.f};
-  bool raycastTarget = true;
+  // Whether it takes touches (its canvas keeps a list of those that do).
+  bool raycastTarget() const { return raycastTarget_; }
+  void SetRaycastTarget(bool on);
   // Grows (negative: shrinks) the area touches hit beyond the rectangle: left, bottom, right, top.
   Vector4 raycastPadding{0.f};
 
@@ -66,11 +68,12 @@ class Graphic : public Component {
   void Validate(Validation& v) const;
   template <class V> void VisitFields(V& v) {
     v("color", color);
-    v("raycastTarget", raycastTarget);
+    v("raycastTarget", raycastTarget_);
     v("raycastPadding", raycastPadding);
   }
 
  private:
+  bool raycastTarget_ = true;
   void Fade(const Color& target, float duration, bool ignoreTimeScale);
   double Now(bool unscaled) const;
   mutable RectTransform* rect_ = nullptr;

@@ -71,7 +71,7 @@ LayoutSizes GetLayoutSizes(const GameObject& go, int axis) {
   int pMin = INT32_MIN, pPref = INT32_MIN, pFlex = INT32_MIN;
   for (auto& c : go.components()) {
     if (!c->enabled() || !(c->type().roles & kRoleLayoutElement)) continue;
-    auto* e = dynamic_cast<const ILayoutElement*>(c.get());  // an interface beside Component: cast
+    const ILayoutElement* e = ComponentCast<ILayoutElement>(c.get());  // an interface beside Component
     if (!e) continue;
     int prio = e->layoutPriority();
     float v = e->MinSize(axis);

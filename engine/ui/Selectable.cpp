@@ -152,7 +152,7 @@ void Selectable::OnDisable() {
 
 void Selectable::Validate(Validation& v) const {
   bool hittable = false;
-  for (Graphic* g : gameObject().GetComponentsInChildren<Graphic>(true)) hittable |= g->raycastTarget;
+  for (Graphic* g : gameObject().GetComponentsInChildren<Graphic>(true)) hittable |= g->raycastTarget();
   if (!hittable) v.Problem("a " + type().name + " with no graphic to hit (no ray-cast target on it or below it)");
 }
 

@@ -1,6 +1,8 @@
 // Walking, facing and mirroring props.
 #include "game/track/TrackProps.h"
 
+#include <cstring>
+
 #include "engine/Animator.h"
 #include "engine/Serialize.h"
 #include "engine/World.h"
@@ -22,8 +24,30 @@ void PlayAnim::Update() {
   MovingPlatforme* p = movingPlatforme.get();
   engine::Animator* a = anim.get();
   if (!p || !a) return;
-  if (p->moveDuration > 0.f) a->transform().SetForward(engine::SafeNormalize(p->curLookDir()));
-  if (p->moveRotationDuration > 0.f) a->transform().SetLocalEulerAngles(p->needInverseRot() ? inverseStartRot : startRot);
+  engine::Transform& t = a->transform();
+  Facing now;
+  now.valid = true;
+  now.target = &t;
+  now.parent = t.parent();
+  if (now.parent) now.parentRotation = now.parent->rotation();
+  now.lookDir = p->curLookDir();
+  now.look = p->moveDuration > 0.f;
+  now.turn = p->moveRotationDuration > 0.f;
+  now.inverse = p->needInverseRot();
+  now.turnTo = now.inverse ? inverseStartRot : startRot;
+  now.rotation = t.localRotation();
+  const Facing& was = facing_;
+  if (was.valid && was.target == now.target && was.parent == now.parent && was.look == now.look &&
+      was.turn == now.turn && was.inverse == now.inverse &&
+      std::memcmp(&was.rotation, &now.rotation, sizeof now.rotation) == 0 &&
+      std::memcmp(&was.parentRotation, &now.parentRotation, sizeof now.parentRotation) == 0 &&
+      std::memcmp(&was.lookDir, &now.lookDir, sizeof now.lookDir) == 0 &&
+      std::memcmp(&was.turnTo, &now.turnTo, sizeof now.turnTo) == 0)
+    return;
+  if (now.look) t.SetForward(engine::SafeNormalize(now.lookDir));
+  if (now.turn) t.SetLocalEulerAngles(now.turnTo);
+  now.rotation = t.localRotation();
+  facing_ = now;
 }
 
 void RotateToDirection::Start() { lastPos = transform().position(); }

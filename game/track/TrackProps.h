@@ -24,6 +24,21 @@ class PlayAnim : public engine::Component {
     v("anim", anim);
     v("animWalkSpeed", animWalkSpeed);
   }
+
+ private:
+  // What the last facing was worked out from (the world-space facing reads only the parent's world
+  // rotation, not where the platform has carried it), and the rotation it left: the same again
+  // would write the same rotation (a platform keeps its direction for a whole leg).
+  struct Facing {
+    bool valid = false;
+    const engine::Transform* target = nullptr;
+    const engine::Transform* parent = nullptr;
+    engine::Quaternion parentRotation{1.f, 0.f, 0.f, 0.f};
+    engine::Quaternion rotation{1.f, 0.f, 0.f, 0.f};
+    engine::Vector3 lookDir{0.f};
+    bool look = false, turn = false, inverse = false;
+    engine::Vector3 turnTo{0.f};
+  } facing_;
 };
 
 // Turns an object towards the direction in which it has moved (once it has moved at least 0.1).

@@ -44,6 +44,42 @@ TEST_F(WorldFixture, HooksRunInFrameOrder) {
   EXPECT_EQ(trace, (std::vector<std::string>{"a.Start", "a.Update", "a.Update"}));
 }
 
+// Finding components by a class or an interface keeps each concrete type's cast: the answers and
+// the pointers must be dynamic_cast's, for a cross-cast with an offset, a derived type, a type
+// that is neither, and a type used only from code, asked again after the first answer.
+struct Greeter {
+  virtual ~Greeter() = default;
+  virtual int Greet() const = 0;
+};
+class Base : public Component {};
+class Loud : public Base, public Greeter {
+ public:
+  int Greet() const override { return 7; }
+};
+class Plain : public Component {};
+ENGINE_COMPONENT(Loud);
+
+TEST_F(WorldFixture, FindingByClassOrInterfaceAnswersAsACast) {
+  auto* go = world.CreateGameObject("A");
+  auto* plain = go->AddComponent<Plain>();  // a type the registry does not hold
+  auto* loud = go->AddComponent<Loud>();
+  for (int round = 0; round < 2; ++round) {
+    Greeter* g = go->GetComponent<Greeter>();
+    ASSERT_EQ(g, dynamic_cast<Greeter*>(static_cast<Component*>(loud)));
+    EXPECT_NE(static_cast<void*>(g), static_cast<void*>(static_cast<Component*>(loud)));
+    EXPECT_EQ(g->Greet(), 7);
+    EXPECT_EQ(go->GetComponent<Base>(), loud);
+    EXPECT_EQ(go->GetComponent<Plain>(), plain);
+    std::vector<Base*> bases;
+    go->GetComponents(bases);
+    EXPECT_EQ(bases, std::vector<Base*>{loud});
+  }
+  auto* other = world.CreateGameObject("B");
+  other->AddComponent<Plain>();
+  EXPECT_EQ(other->GetComponent<Greeter>(), nullptr);
+  EXPECT_EQ(other->GetComponent<Base>(), nullptr);
+}
+
 TEST_F(WorldFixture, InactiveObjectAwakesOnFirstActivation) {
   auto* parent = world.CreateGameObject("P");
   parent->SetActive(false);

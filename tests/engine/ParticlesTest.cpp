@@ -91,4 +91,20 @@ TEST_F(ParticleFixture, PaletteSizeAndSpinVaryEachParticle) {
   EXPECT_TRUE(turning);
 }
 
+// A system paused while nothing draws stands still in a headless world, and goes on from where it
+// stood once something draws it.
+TEST_F(ParticleFixture, APausedSystemMovesOnlyWhileDrawn) {
+  auto* ps = Make(3, 0.f, 8);
+  ps->cullingMode = ParticleCullingMode::PauseWhileNotDrawn;
+  world.RunSeconds(1.f);
+  EXPECT_EQ(ps->particleCount(), 0u);
+  EXPECT_TRUE(ps->isPlaying());
+  EXPECT_FLOAT_EQ(ps->time(), 0.f);
+  world.renderer = [](World&) {};
+  world.Step(0.02f);
+  EXPECT_EQ(ps->particleCount(), 3u);
+  world.RunSeconds(1.2f);  // the 0.5 s cycle and the 0.6 s lives are over
+  EXPECT_FALSE(ps->IsAlive());
+}
+
 }  // namespace

@@ -97,6 +97,45 @@ TEST_F(PhysicsFixture, FramesWithoutFixedStepsDetectNothingUntilTheNextStep) {
   EXPECT_EQ(Take(), std::vector<std::string>{"Player<Zone"});
 }
 
+// A body that stands still keeps its shape from step to step, yet a field of its collider written
+// without a move (no ShapeChanged) or a move of a parent above the body still reaches it.
+TEST_F(PhysicsFixture, AStandingBodySeesItsFieldsAndItsParentsChange) {
+  auto* zone = Make("Zone", {0, 0, 0});
+  zone->AddComponent<BoxCollider>()->isTrigger = true;
+  auto* holder = Make("Holder", {0, 0, 0});
+  auto* box = Make("Box", {0, 0, 3}, &holder->transform());
+  box->AddComponent<Rigidbody>();
+  box->AddComponent<HitRecorder>();
+  auto* boxShape = box->AddComponent<BoxCollider>();
+  auto* ball = Make("Ball", {3, 0, 0});
+  ball->AddComponent<Rigidbody>();
+  ball->AddComponent<HitRecorder>();
+  auto* ballShape = ball->AddComponent<SphereCollider>();
+  auto* pill = Make("Pill", {0, 3, 0});
+  pill->AddComponent<Rigidbody>();
+  pill->AddComponent<HitRecorder>();
+  auto* pillShape = pill->AddComponent<CapsuleCollider>();
+  pillShape->height = 1.f;
+  for (int i = 0; i < 3; ++i) FixedStep();
+  EXPECT_TRUE(Take().empty());
+  boxShape->size = {1, 1, 6};  // reaches back to the zone
+  ballShape->center = {-3, 0, 0};
+  FixedStep();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"Ball<Zone", "Box<Zone"}));
+  pillShape->direction = 0;  // lying down, still above the zone
+  FixedStep();
+  EXPECT_TRUE(Take().empty());
+  pillShape->direction = 1;
+  pillShape->height = 6.f;
+  FixedStep();
+  EXPECT_EQ(Take(), std::vector<std::string>{"Pill<Zone"});
+  boxShape->size = {1, 1, 1};
+  FixedStep();
+  holder->transform().SetLocalPosition({0, 0, -3});  // brings the box back over the zone
+  FixedStep();
+  EXPECT_EQ(Take(), std::vector<std::string>{"Box<Zone"});
+}
+
 TEST_F(PhysicsFixture, WhichPairsCount) {
   struct Case {
     const char* what;

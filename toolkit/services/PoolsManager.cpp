@@ -58,7 +58,8 @@ void ForEachListener(engine::GameObject& go, void (PooledObjectListener::*call)(
   found.clear();
   CollectListeners(go, world.Service<ListenerTypes>(), found);
   for (size_t i = 0; i < found.size(); ++i)
-    if (auto* l = dynamic_cast<PooledObjectListener*>(found[i].get())) (l->*call)();
+    if (engine::Component* c = found[i].get())
+      if (auto* l = engine::ComponentCast<PooledObjectListener>(c)) (l->*call)();
 }
 
 }  // namespace

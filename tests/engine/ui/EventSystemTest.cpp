@@ -83,7 +83,7 @@ TEST_F(EventFixture, GroupsMasksAndCustomHitTests) {
   Box<RoundGraphic>("Round", area, Vector2(0.f), Vector2(200.f));
   Box<AlwaysHit>("Touchable", area, Vector2(300.f, 0.f), Vector2(200.f));
   Graphic* deaf = Box("Deaf", area, Vector2(0.f, 300.f), Vector2(200.f));
-  deaf->raycastTarget = false;
+  deaf->SetRaycastTarget(false);
   RectTransform* view = Element("View", area, Vector2(0.5f), Vector2(0.5f), Vector2(0.f, -300.f), Vector2(200.f));
   With<RectMask>(view);
   Box("Clipped", view, Vector2(150.f, 0.f), Vector2(200.f));  // sticks out of the mask to the right
@@ -93,6 +93,10 @@ TEST_F(EventFixture, GroupsMasksAndCustomHitTests) {
   EXPECT_EQ(Names(screen(0, 0)), (std::vector<std::string>{"Round"}));
   EXPECT_TRUE(Names(screen(90, 90)).empty()) << "the round one's corner lets the touch through";
   EXPECT_TRUE(Names(screen(0, 300)).empty()) << "not a ray-cast target";
+  deaf->SetRaycastTarget(true);  // after its canvas listed what takes touches
+  EXPECT_EQ(Names(screen(0, 300)), (std::vector<std::string>{"Deaf"}));
+  deaf->SetRaycastTarget(false);
+  EXPECT_TRUE(Names(screen(0, 300)).empty());
   EXPECT_EQ(Names(screen(80, -300)), (std::vector<std::string>{"Clipped"}));
   EXPECT_TRUE(Names(screen(160, -300)).empty()) << "outside its mask";
   // an invisible group still takes touches; one that stops ray-casts does not

@@ -157,7 +157,14 @@ TEST_F(TrackTriggerZones, PlayAnimWalksAndFacesItsPlatform) {
   ExpectVec(play->startRot, {0, 30, 0});
   ExpectVec(play->inverseStartRot, {0, 210, 0});
   ExpectVec(body->transform().forward(), {1, 0, 0});
-  Steps(64);
+  // a turn from elsewhere, of the body or of the prop that carries it, is undone the next frame
+  body->transform().SetLocalEulerAngles({0, 180, 0});
+  Steps(1);
+  ExpectVec(body->transform().forward(), {1, 0, 0});
+  prop->transform().SetLocalEulerAngles({0, 45, 0});
+  Steps(1);
+  ExpectVec(body->transform().forward(), {1, 0, 0});
+  Steps(62);
   ExpectVec(body->transform().forward(), {-1, 0, 0});  // on the way back
 
   platform->moveDuration = 0.f;

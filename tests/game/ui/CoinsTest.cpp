@@ -159,7 +159,7 @@ struct HandFixture : ::testing::Test {
     overlay->AddComponent<Canvas>()->sortingOrder = 100;
     GameObject* handGo = world.CreateGameObject("Hand", &overlay->transform());
     handGo->AddComponent<RectTransform>();
-    handGo->AddComponent<Image>()->raycastTarget = false;
+    handGo->AddComponent<Image>()->SetRaycastTarget(false);
     hand = handGo->AddComponent<Animator>();
     hand->AddParameter("IsVisible", AnimatorControllerParameterType::Bool, 1.f);
     overlay->SetActive(false);

@@ -60,7 +60,7 @@ struct Popups : ::testing::Test {
     poolsGo->SetActive(true);
     GameObject* tpl = world.CreateDetached("Coin");
     tpl->AddComponent<RectTransform>()->SetSizeDelta(Vector2(64.f));
-    tpl->AddComponent<Image>()->raycastTarget = false;
+    tpl->AddComponent<Image>()->SetRaycastTarget(false);
     tpl->AddComponent<PooledObject>();
     coin = tpl->AddComponent<UIMoveToTarget>();
     coin->autoStart = false;

@@ -121,7 +121,7 @@ TEST_F(Widgets, AToggleShowsItsOffPictureWhileOff) {
   toggle->SetIsOnWithoutNotify(false);
   RectTransform* offPicture = Element("Off", rt);
   auto* offImage = With<Image>(offPicture);
-  offImage->raycastTarget = false;
+  offImage->SetRaycastTarget(false);
   With<Nerak::Toolkit::UIToggleOffGraphic>(rt)->offGraphic = offImage;  // finds the toggle beside it
   rt->gameObject().SetActive(true);
   EXPECT_TRUE(offPicture->gameObject().activeSelf());
