@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
@@ -31,6 +32,14 @@ bool DecodePicture(const std::vector<uint8_t>& bytes, DecodedPicture& out, std::
   out.rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   stbi_image_free(data);
   return true;
+}
+
+void FreeBytes::operator()(uint8_t* p) const { std::free(p); }
+
+ZeroedBytes AllocateZeroed(size_t bytes) {
+  ZeroedBytes block(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+  if (!block) throw std::bad_alloc();
+  return block;
 }
 
 bool ReadPictureSize(const std::vector<uint8_t>& bytes, int& width, int& height, std::string* error) {

@@ -2,6 +2,7 @@
 // for the interface's atlases and the renderer's textures.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ bool ReadPictureSize(const std::vector<uint8_t>& bytes, int& width, int& height,
 // the mean of the 2x2 above it (an odd last row or column folds into the one beside it). With
 // `srgb` the colour is averaged in linear light; alpha, and premultiplied colour, average as they are.
 void HalvePicture(const uint8_t* rgba, int width, int height, bool srgb, std::vector<uint8_t>& out);
+
+// A zeroed block of picture bytes from the system allocator: the pages of it nothing writes are
+// never touched (a big atlas's blank part costs nothing). Throws std::bad_alloc.
+struct FreeBytes {
+  void operator()(uint8_t* p) const;
+};
+using ZeroedBytes = std::unique_ptr<uint8_t, FreeBytes>;
+ZeroedBytes AllocateZeroed(size_t bytes);
 
 // Checks of screenshots (alpha is left out of both).
 // The share of pixels (0 to 1) near the picture's most common colour: 1 for a picture of one colour.

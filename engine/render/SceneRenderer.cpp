@@ -169,8 +169,7 @@ SceneRenderer::~SceneRenderer() {
   for (uint32_t p : {shadowProgram_, skyProgram_}) glDeleteProgram(p);
   for (const ParticleProgram& p : particlePrograms_) glDeleteProgram(p.id);
   for (uint32_t b : {instanceVbo_, quadVbo_, particleVbo_}) glDeleteBuffers(1, &b);
-  for (uint32_t a : {shadowVao_, particleVao_, warmVao_}) glDeleteVertexArrays(1, &a);
-  glDeleteBuffers(2, warmBuffers_);
+  for (uint32_t a : {shadowVao_, particleVao_}) glDeleteVertexArrays(1, &a);
 }
 
 // ---------------------------------------------------------------- gathering
@@ -287,6 +286,19 @@ void SceneRenderer::BindMaterial(const Program& p, const Material& m, Content& c
   glBindTexture(GL_TEXTURE_2D, tex);
 }
 
+void SceneRenderer::BindInstances(const Mesh& mesh, size_t base) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const GLsizei stride = kInstanceFloats * sizeof(float);
+  for (GLuint k = 0; k < 5; ++k) {
+    glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
+    glEnableVertexAttribArray(4 + k);
+  }
+  if (std::find(divisorsSet_.begin(), divisorsSet_.end(), &mesh) == divisorsSet_.end()) {
+    for (GLuint k = 0; k < 5; ++k) glVertexAttribDivisor(4 + k, 1);
+    divisorsSet_.push_back(&mesh);
+  }
+}
+
 void SceneRenderer::DrawItems(Frame& f, bool transparent) {
   std::vector<Item>& items = transparent ? f.transparent : f.opaque;
   if (items.empty()) return;
@@ -355,17 +367,7 @@ void SceneRenderer::DrawItems(Frame& f, bool transparent) {
     glFrontFace(first.mirrored ? GL_CCW : GL_CW);
     const GpuMesh& g = res_.MeshFor(*first.mesh);
     glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const GLsizei stride = kInstanceFloats * sizeof(float);
-    size_t base = i * kInstanceFloats * sizeof(float);
-    for (GLuint k = 0; k < 5; ++k) {
-      glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
-      glEnableVertexAttribArray(4 + k);
-    }
-    if (std::find(divisorsSet_.begin(), divisorsSet_.end(), first.mesh) == divisorsSet_.end()) {
-      for (GLuint k = 0; k < 5; ++k) glVertexAttribDivisor(4 + k, 1);
-      divisorsSet_.push_back(first.mesh);
-    }
+    BindInstances(*first.mesh, i * kInstanceFloats * sizeof(float));
     const Mesh::SubMesh& sub = first.mesh->subMeshes[first.subMesh];
     auto count = static_cast<GLsizei>(j - i);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
@@ -681,49 +683,23 @@ bool SceneRenderer::WarmUpStep(int step, uint32_t plainTarget, uint32_t sketchTa
     }
   } else if (step == kSky) {
     glBindFramebuffer(GL_FRAMEBUFFER, plainTarget);
-    glUseProgram(skyProgram_);
-    glBindVertexArray(res_.EmptyVao());
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    DrawSky();  // with the last frame's sky: only its states matter here
   } else {
     // only the programs frames have built: their see-through states may still be new
     int variant = step - kMeshes;
     if (!meshPrograms_[variant]) return true;
     Program& p = *meshPrograms_[variant];
-    if (!warmVao_) {
-      const MeshVertex tri[3];
-      const uint32_t indices[3] = {0, 1, 2};
-      glGenVertexArrays(1, &warmVao_);
-      glGenBuffers(2, warmBuffers_);
-      glBindVertexArray(warmVao_);
-      glBindBuffer(GL_ARRAY_BUFFER, warmBuffers_[0]);
-      glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STATIC_DRAW);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, warmBuffers_[1]);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
-      auto attr = [](GLuint loc, GLint n, size_t offset) {
-        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offset));
-        glEnableVertexAttribArray(loc);
-      };
-      attr(0, 3, offsetof(MeshVertex, position));
-      attr(1, 3, offsetof(MeshVertex, normal));
-      attr(2, 2, offsetof(MeshVertex, uv));
-      attr(3, 4, offsetof(MeshVertex, color));
-      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-      for (GLuint k = 0; k < 5; ++k) {
-        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
-                              reinterpret_cast<void*>(k * 4 * sizeof(float)));
-        glEnableVertexAttribArray(4 + k);
-        glVertexAttribDivisor(4 + k, 1);
-      }
+    if (!warmMesh_) {
+      warmMesh_ = std::make_unique<Mesh>();
+      warmMesh_->vertices.resize(3);
+      warmMesh_->indices = {0, 1, 2};
     }
     // one instance, in the buffer the frames fill with theirs
     const float instance[kInstanceFloats] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1};
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, sizeof instance, instance, GL_STREAM_DRAW);
-    glBindVertexArray(warmVao_);
+    glBindVertexArray(res_.MeshFor(*warmMesh_).vao);
+    BindInstances(*warmMesh_, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, (variant & 4) ? sketchTarget : plainTarget);
     glUseProgram(p.id);
     glUniform1i(p.tex, 0);

@@ -3,7 +3,9 @@
 // view), sorted by material and mesh and drawn instanced; then the soft shadows, the sky, the
 // transparent objects back to front and the particles.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/Math.h"
@@ -71,6 +73,8 @@ class SceneRenderer {
              bool sketchInfo);
   void Gather(GameObject& go, int look, Frame& f);
   void DrawItems(Frame& f, bool transparent);
+  // Points the bound mesh's per-instance attributes at instanceVbo_ from byte `base` on.
+  void BindInstances(const Mesh& mesh, size_t base);
   void DrawShadows(Frame& f);
   void DrawSky();
   void DrawParticles(Frame& f);
@@ -90,7 +94,7 @@ class SceneRenderer {
   };
   ParticleProgram particlePrograms_[kParticleShapes];
   uint32_t instanceVbo_ = 0, quadVbo_ = 0, shadowVao_ = 0, particleVao_ = 0, particleVbo_ = 0;
-  uint32_t warmVao_ = 0, warmBuffers_[2] = {};  // one triangle of a mesh's layout, while warming up
+  std::unique_ptr<Mesh> warmMesh_;  // one triangle, drawn by the warm-up in each program's states
   std::vector<float> instanceData_;
   std::vector<float> particleData_;
   std::vector<const void*> divisorsSet_;

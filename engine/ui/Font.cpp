@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <new>
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
+#include "engine/Picture.h"
 #include "engine/Serialize.h"
 #include "engine/Validation.h"
 #include "engine/ui/ShelfPacker.h"
@@ -66,11 +65,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 class FontAtlas final : public UiTexture {
  public:
-  struct Free {
-    void operator()(uint8_t* p) const { std::free(p); }
-  };
-  // zeroed by the system: the pages no glyph is baked into are never touched
-  std::unique_ptr<uint8_t, Free> pixels;
+  ZeroedBytes pixels;  // the pages no glyph is baked into are never touched
   const uint8_t* Pixels() const override { return pixels.get(); }
   void Prepare() const override;
   bool NeedsPreparing() const override;
@@ -326,8 +321,7 @@ void Font::Loaded(Content& content) {
   atlas.width = width;
   atlas.height = NextPowerOfTwo(std::max(1, heights[0]));
   if (atlas.height > 8192) throw AuthoringError(file + ": too many glyphs for one atlas; lower bakeSize");
-  atlas.pixels.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(atlas.width) * static_cast<size_t>(atlas.height), 1)));
-  if (!atlas.pixels) throw std::bad_alloc();
+  atlas.pixels = AllocateZeroed(static_cast<size_t>(atlas.width) * static_cast<size_t>(atlas.height));
   atlas.baked.clear();
   float W = static_cast<float>(atlas.width), H = static_cast<float>(atlas.height);
   for (size_t i = 0; i < glyphs_.size(); ++i) {

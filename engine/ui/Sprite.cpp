@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <new>
 
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
@@ -53,15 +51,9 @@ class SpriteAtlas::PageTexture final : public UiTexture {
   }
 
  private:
-  struct Free {
-    void operator()(uint8_t* p) const { std::free(p); }
-  };
   void Decode() const {
     std::call_once(once_, [this] {
-      // untouched (blank) parts of a fresh zeroed block cost nothing until read
-      const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-      pixels_.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
-      if (!pixels_) throw std::bad_alloc();
+      pixels_ = AllocateZeroed(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
       for (Placed& p : const_cast<std::vector<Placed>&>(placed)) {
         DecodedPicture d;
         std::string why;
@@ -101,7 +93,7 @@ class SpriteAtlas::PageTexture final : public UiTexture {
   }
   mutable std::once_flag once_;
   mutable std::atomic<bool> decoded_{false};
-  mutable std::unique_ptr<uint8_t, Free> pixels_;
+  mutable ZeroedBytes pixels_;
   mutable std::vector<std::vector<uint8_t>> mips_;
   mutable std::vector<std::string> broken_;
 };

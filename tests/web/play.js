@@ -158,6 +158,8 @@ const PLAYING = ['started', 'sectionEnding', 'sectionTransition'];
 
 async function main() {
   fs.mkdirSync(shotsDir, { recursive: true });
+  // pictures of an earlier run, whose steps may since have been renumbered, would pass for this one's
+  for (const f of fs.readdirSync(shotsDir)) if (/^\d+-[a-z-]+\.png$/.test(f)) fs.unlinkSync(path.join(shotsDir, f));
   const { server, url } = await serve(buildDir);
   const browser = await launchPhone(chromiumPath);
   const context = browser.context;
