@@ -282,6 +282,20 @@ Object* ResolveTemplateRoot(ReadContext& ctx, const std::string& path, Object* (
   return o;
 }
 
+void ReadRef(RefBase& d, const Json& j, ReadContext& ctx, Object* (*pick)(GameObject*), const char* (*typeName)()) {
+  d.Reset();
+  if (j.is_null()) return;
+  if (j.is_object() && j.size() == 1 && j.contains("ref") && j["ref"].is_string()) {
+    ctx.pendingRefs.push_back({&d, j["ref"].get<std::string>(), pick, ctx.Place(), typeName()});
+    return;
+  }
+  if (j.is_object() && j.size() == 1 && j.contains("template") && j["template"].is_string()) {
+    d.Set(ResolveTemplateRoot(ctx, j["template"].get<std::string>(), pick, typeName()));
+    return;
+  }
+  ctx.Fail("expected null, {\"ref\": \"path\"} or {\"template\": \"file\"}, found " + JsonKind(j));
+}
+
 void CheckTemplatePath(ReadContext& ctx, const std::string& path) {
   if (ctx.content && !ctx.content->Exists(path)) ctx.Fail("template \"" + path + "\" does not exist");
 }

@@ -279,26 +279,17 @@ const char* TypeNameForErrors() {
   return readable.c_str();
 }
 
+// Reads a reference whatever its type: what differs between types is how the part wanted is
+// picked from an object and named in errors.
+void ReadRef(RefBase& d, const Json& j, ReadContext& ctx, Object* (*pick)(GameObject*), const char* (*typeName)());
+
 template <class T>
 struct FieldTraits<Ref<T>> {
   static void Copy(Ref<T>& d, const Ref<T>& s, const CloneContext& ctx) {
     Object* o = ctx.Map(s.GetObject());
     d.Set(o);
   }
-  static void Read(Ref<T>& d, const Json& j, ReadContext& ctx) {
-    d.Reset();
-    if (j.is_null()) return;
-    if (j.is_object() && j.size() == 1 && j.contains("ref") && j["ref"].is_string()) {
-      ctx.pendingRefs.push_back({&d, j["ref"].template get<std::string>(), &PickFrom<T>, ctx.Place(),
-                                 TypeNameForErrors<T>()});
-      return;
-    }
-    if (j.is_object() && j.size() == 1 && j.contains("template") && j["template"].is_string()) {
-      d.Set(ResolveTemplateRoot(ctx, j["template"].template get<std::string>(), &PickFrom<T>, TypeNameForErrors<T>()));
-      return;
-    }
-    ctx.Fail("expected null, {\"ref\": \"path\"} or {\"template\": \"file\"}, found " + JsonKind(j));
-  }
+  static void Read(Ref<T>& d, const Json& j, ReadContext& ctx) { ReadRef(d, j, ctx, &PickFrom<T>, &TypeNameForErrors<T>); }
   static void Write(const Ref<T>& s, Json& j, const WriteContext&) { WriteRef(s.GetObject(), j); }
 };
 
@@ -502,7 +493,7 @@ bool ConvertCallArg(const CallArg& arg, std::decay_t<A>& out) {
 // ---- registration ----
 
 template <class T>
-std::vector<FieldInfo> ComponentFields() {
+[[gnu::cold]] std::vector<FieldInfo> ComponentFields() {
   std::vector<FieldInfo> f;
   if constexpr (HasVisitFields<T>) {
     auto probe = std::make_unique<T>();
@@ -519,7 +510,7 @@ template <class T>
 concept HasValidate = requires(const T& t, Validation& v) { t.Validate(v); };
 
 template <class T>
-bool RegisterComponent(const char* qualifiedName) {
+[[gnu::cold]] bool RegisterComponent(const char* qualifiedName) {
   static TypeInfo info;
   info.name = ShortTypeName(qualifiedName);
   info.type = typeid(T);
@@ -539,7 +530,7 @@ bool RegisterComponent(const char* qualifiedName) {
 }
 
 template <class T>
-bool RegisterAsset(const char* qualifiedName) {
+[[gnu::cold]] bool RegisterAsset(const char* qualifiedName) {
   static TypeInfo info;
   info.name = ShortTypeName(qualifiedName);
   info.type = typeid(T);
