@@ -227,22 +227,44 @@ void Bot::ScanPickups() {
   for (size_t i = k; i < sections_.size() && i <= k + 1; ++i) {
     engine::GameObject* sec = sections_[i].get();
     if (!sec) continue;
-    auto look = [&](const Vector3& pos, bool good) {
-      size_t h = playerHint_;
-      auto w = track_.Locate(pos, h, kLookAhead + 8.f);
-      if (w.along > along - 1.f && w.along < along + kLookAhead) items_.push_back({w.along, w.across, good});
-    };
     SectionPickups& known = sectionPickups_[i];
     if (!known.known || known.version != world_.liveTreeVersion()) {
       found_.clear();
       CollectPickups(*sec, found_);
-      known.items.clear();
-      for (auto& [t, good] : found_) known.items.emplace_back(t, good);
+      // what was located before keeps its answer (the walk finds the pickups in the same order)
+      std::vector<KnownPickup> items;
+      items.reserve(found_.size());
+      size_t j = 0;
+      for (auto& [t, good] : found_) {
+        size_t m = j;
+        while (m < known.items.size() && known.items[m].transform.get() != t) ++m;
+        if (m < known.items.size()) {
+          items.push_back(known.items[m]);
+          items.back().good = good;
+          j = m + 1;
+        } else {
+          items.push_back({engine::Ref<engine::Transform>(t), good});
+        }
+      }
+      known.items = std::move(items);
       known.version = world_.liveTreeVersion();
       known.known = true;
     }
-    for (auto& [ref, good] : known.items)
-      if (engine::Transform* t = ref.get()) look(t->position(), good);
+    for (KnownPickup& item : known.items) {
+      engine::Transform* t = item.transform.get();
+      if (!t) continue;
+      const Vector3 pos = t->position();
+      // the same place searched from the same hint gives the same answer
+      if (!item.located || item.hint != playerHint_ || item.position != pos) {
+        size_t h = playerHint_;
+        item.where = track_.Locate(pos, h, kLookAhead + 8.f);
+        item.position = pos;
+        item.hint = playerHint_;
+        item.located = true;
+      }
+      const TrackFrame::Where& w = item.where;
+      if (w.along > along - 1.f && w.along < along + kLookAhead) items_.push_back({w.along, w.across, item.good});
+    }
   }
 }
 
