@@ -642,14 +642,21 @@ void Animator::OnDisable() {
   if (!keepAnimatorStateOnDisable) needsReset_ = true;
 }
 
+void Animator::Awake() { SetUpdateMode(updateMode_); }
+
+void Animator::SetUpdateMode(AnimatorUpdateMode mode) {
+  updateMode_ = mode;
+  SkipHooks(mode == AnimatorUpdateMode::AnimatePhysics ? kHookUpdate : kHookFixedUpdate);
+}
+
 void Animator::Update() {
-  if (updateMode == AnimatorUpdateMode::AnimatePhysics) return;
+  if (updateMode_ == AnimatorUpdateMode::AnimatePhysics) return;
   const Time& t = world()->time();
-  Evaluate(updateMode == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime);
+  Evaluate(updateMode_ == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime);
 }
 
 void Animator::FixedUpdate() {
-  if (updateMode != AnimatorUpdateMode::AnimatePhysics) return;
+  if (updateMode_ != AnimatorUpdateMode::AnimatePhysics) return;
   Evaluate(world()->time().fixedDeltaTime);
 }
 

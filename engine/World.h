@@ -227,6 +227,7 @@ class World {
   void UnregisterObject(Object* o);
   void List(Component& c);
   void Unlist(Component& c);
+  void Relist(Component& c);  // after its skipped hooks changed
   void Enable(Component& c);   // Awake if needed, OnEnable, lists
   void Disable(Component& c);  // OnDisable, lists, routines
   void DestroyNow(GameObject* go);
