@@ -628,6 +628,31 @@ void World::CompactLists() {
   }
 }
 
+void World::HierarchyChanged(bool nearCanvas, Transform* moved, Transform* oldParent) {
+  ++hierarchyVersion_;
+  BodyLinksChanged();
+  if (!nearCanvas) return;
+  ++canvasHierarchyVersion_;
+  // a frame that rebuilds a whole screen is checked whole
+  constexpr size_t kMaxMoves = 256;
+  if (canvasMovesLost_) return;
+  if (canvasMoves_.size() >= kMaxMoves) {
+    canvasMovesLost_ = true;
+    canvasMoves_.clear();
+    return;
+  }
+  canvasMoves_.push_back({RefBase(moved), RefBase(oldParent), oldParent != nullptr});
+}
+
+bool World::TakeCanvasMoves(std::vector<CanvasMove>& out) {
+  out.clear();
+  const bool known = !canvasMovesLost_;
+  if (known) out.swap(canvasMoves_);
+  canvasMoves_.clear();
+  canvasMovesLost_ = false;
+  return known;
+}
+
 void World::OnTransformMoved(Transform* t) {
   if (t->queued_) return;
   t->queued_ = true;
