@@ -55,6 +55,15 @@ class TrackFrame {
     float len2;
   };
   std::vector<Segment> segments_;
+  // The ground box (X and Z) of each run of kBlock segments: a search skips the runs that cannot
+  // hold a nearer point than it already has. The track is smoothed into many short segments.
+  static constexpr size_t kBlock = 8;
+  struct Box {
+    float minX, minZ, maxX, maxZ;
+  };
+  std::vector<Box> blocks_;
+  float SegmentDistance(size_t i, const engine::Vector3& p, float& t) const;
+  float BoxDistance(size_t block, const engine::Vector3& p) const;
 };
 
 class Bot {
