@@ -306,6 +306,7 @@ class Animator : public Component {
   std::vector<std::string> unknownParameters_;
   std::vector<std::string> unboundPaths_;
   std::vector<Binding> bindings_;
+  bool bindsOnlyTransforms_ = true;  // every binding is a position, rotation or scale (culled: none posed)
   int current_ = -1;
   float stateTime_ = 0.f;
   float blendTime_ = 0.f;  // the current state's transition, 0 when there is none
