@@ -128,11 +128,13 @@ class ContentReader {
 }  // namespace
 
 int RunWindow(const WindowOptions& o) {
-  // with --report-startup, where the start-up time goes
+  // with --report-startup, where the start-up time goes, and the processor time of all threads
+  // by then (on two cores, what the other threads take is what the main thread waits for)
   auto stage = [&o](const char* what) {
     if (o.reportStartup)
-      std::printf("  %-28s %6.1f ms\n", what,
-                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count());
+      std::printf("  %-28s %6.1f ms (processor %.1f ms)\n", what,
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count(),
+                  CpuSeconds() * 1000.0);
   };
   // before the first thread
   TuneAllocator();

@@ -1,8 +1,10 @@
-// Loading of clips: WAV files through the content folder, synthesised tones checked and rendered
-// once at load time (assets are shared read-only by every world).
+// Loading of clips: WAV files through the content folder, synthesised tones checked at load time
+// and rendered once, when first wanted (assets are shared read-only by every world).
 #include "engine/AudioClip.h"
 
 #include <filesystem>
+#include <atomic>
+#include <mutex>
 
 #include "engine/Serialize.h"
 
@@ -70,6 +72,24 @@ Json WriteTone(const SynthTone& t) {
 
 }  // namespace
 
+struct AudioClipSynth::Rendered {
+  std::once_flag once;
+  PcmData pcm;
+  std::atomic<bool> done{false};
+};
+
+const PcmData& AudioClipSynth::pcm() const {
+  static const PcmData none;
+  if (!rendered) return none;
+  std::call_once(rendered->once, [this] {
+    rendered->pcm = Synthesize(tones);
+    rendered->done.store(true, std::memory_order_release);
+  });
+  return rendered->pcm;
+}
+
+bool AudioClipSynth::NeedsRendering() const { return rendered && !rendered->done.load(std::memory_order_acquire); }
+
 template <>
 struct FieldTraits<AudioClipSynth> {
   static void Copy(AudioClipSynth& d, const AudioClipSynth& s, const CloneContext&) { d = s; }
@@ -94,7 +114,7 @@ struct FieldTraits<AudioClipSynth> {
     if (total > kSynthMaxSeconds)
       ctx.Fail("the tones last " + std::to_string(total) + " s in all; at most " +
                std::to_string(static_cast<int>(kSynthMaxSeconds)) + " s");
-    d.pcm = Synthesize(d.tones);
+    d.rendered = std::make_shared<AudioClipSynth::Rendered>();
   }
   static void Write(const AudioClipSynth& s, Json& j, const WriteContext&) {
     if (s.tones.empty()) j = nullptr;
@@ -122,8 +142,14 @@ std::string AudioClip::name() const {
 
 const PcmData& AudioClip::pcm() const {
   if (!file_.path.empty()) return file_.pcm;
-  if (!synth_.tones.empty()) return synth_.pcm;
+  if (!synth_.tones.empty()) return synth_.pcm();
   return direct_;
+}
+
+bool AudioClip::Prefetch() const {
+  if (synth_.tones.empty() || !synth_.NeedsRendering()) return false;
+  synth_.pcm();
+  return true;
 }
 
 ENGINE_ASSET(AudioClip);

@@ -20,10 +20,15 @@ struct AudioClipFile {
   std::string path;
   PcmData pcm;
 };
-// The "synth" member: the tones and the samples rendered from them.
+// The "synth" member: the tones, and the samples rendered from them when first wanted (nothing
+// can be heard before the first frame opens the audio device, so the start does not wait for them).
 struct AudioClipSynth {
   std::vector<SynthTone> tones;
-  PcmData pcm;
+  struct Rendered;
+  std::shared_ptr<Rendered> rendered;  // shared by the copies of one clip's tones
+  // renders them once, on whichever thread asks first
+  const PcmData& pcm() const;
+  bool NeedsRendering() const;
 };
 
 class AudioClip : public Asset {
@@ -38,6 +43,8 @@ class AudioClip : public Asset {
   size_t samples() const { return pcm().frames(); }
   int channels() const { return pcm().channels; }
   int frequency() const { return pcm().sampleRate; }
+  // renders a synthesised clip's samples ahead of its first use
+  bool Prefetch() const override;
 
   template <class V> void VisitFields(V& v) {
     v("name", name_);

@@ -97,7 +97,9 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::stri
   if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxBytes)
     return fail(path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
   std::string text;
-  text.resize(static_cast<size_t>(st.st_size));
+  // with room for the byte beyond the end, so that a file of the size it had is read without the
+  // buffer growing (a copy and a clearing of as much again)
+  text.resize(static_cast<size_t>(st.st_size) + 1);
   size_t done = 0;
   for (;;) {
     // one byte beyond the end tells a file that grew while it was read

@@ -8,6 +8,12 @@
 #include <cstdlib>
 #include <new>
 
+// the browser's memory has no pages to leave untouched: calloc there
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#define CD_MAPPED_PICTURES 1
+#include <sys/mman.h>
+#endif
+
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
@@ -34,10 +40,32 @@ bool DecodePicture(const std::vector<uint8_t>& bytes, DecodedPicture& out, std::
   return true;
 }
 
-void FreeBytes::operator()(uint8_t* p) const { std::free(p); }
+namespace {
+// Blocks this big are mapped on their own. calloc would do the same only above the allocator's
+// mapping threshold, which the window raises (its heaps keep what was freed); below it, calloc
+// on a thread's heap clears the whole block itself, touching every page of a blank atlas.
+constexpr size_t kMappedBytes = 256 << 10;
+}  // namespace
+
+void FreeBytes::operator()(uint8_t* p) const {
+#if defined(CD_MAPPED_PICTURES)
+  if (size >= kMappedBytes) {
+    munmap(p, size);
+    return;
+  }
+#endif
+  std::free(p);
+}
 
 ZeroedBytes AllocateZeroed(size_t bytes) {
-  ZeroedBytes block(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+#if defined(CD_MAPPED_PICTURES)
+  if (bytes >= kMappedBytes) {
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    return ZeroedBytes(static_cast<uint8_t*>(p), FreeBytes{bytes});
+  }
+#endif
+  ZeroedBytes block(static_cast<uint8_t*>(std::calloc(std::max<size_t>(bytes, 1), 1)), FreeBytes{bytes});
   if (!block) throw std::bad_alloc();
   return block;
 }
@@ -78,6 +106,20 @@ void HalvePicture(const uint8_t* above, int w, int h, bool srgb, std::vector<uin
   static const SrgbTables tables;
   const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
   level.resize(static_cast<size_t>(nw) * static_cast<size_t>(nh) * 4);
+  if (!srgb && w > 1 && h > 1) {
+    // every texel has its 2x2 inside the level above: two rows at a time, a loop the compiler
+    // vectorises (a page of the interface's atlas is a million texels, halved on the first frame)
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < nh; ++y) {
+      const uint8_t* __restrict r0 = above + static_cast<size_t>(2 * y) * row;
+      const uint8_t* __restrict r1 = r0 + row;
+      uint8_t* __restrict o = level.data() + static_cast<size_t>(y) * static_cast<size_t>(nw) * 4;
+      for (size_t x = 0; x < static_cast<size_t>(nw); ++x)
+        for (size_t c = 0; c < 4; ++c)
+          o[4 * x + c] = static_cast<uint8_t>((r0[8 * x + c] + r0[8 * x + 4 + c] + r1[8 * x + c] + r1[8 * x + 4 + c] + 2u) >> 2);
+    }
+    return;
+  }
   for (int y = 0; y < nh; ++y) {
     const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
     for (int x = 0; x < nw; ++x) {

@@ -25,9 +25,10 @@ bool ReadPictureSize(const std::vector<uint8_t>& bytes, int& width, int& height,
 // `srgb` the colour is averaged in linear light; alpha, and premultiplied colour, average as they are.
 void HalvePicture(const uint8_t* rgba, int width, int height, bool srgb, std::vector<uint8_t>& out);
 
-// A zeroed block of picture bytes from the system allocator: the pages of it nothing writes are
+// A zeroed block of picture bytes straight from the system: the pages of it nothing writes are
 // never touched (a big atlas's blank part costs nothing). Throws std::bad_alloc.
 struct FreeBytes {
+  size_t size = 0;  // as allocated, for giving it back
   void operator()(uint8_t* p) const;
 };
 using ZeroedBytes = std::unique_ptr<uint8_t, FreeBytes>;

@@ -34,7 +34,6 @@ GlRenderer::GlRenderer() {
   ui_ = std::make_unique<UiRenderer>(*res_);
   fxaaProgram_ = gl::BuildProgram("fxaa", shaders::kFullscreenVertex, shaders::kFxaaFragment);
   fxaaSkyProgram_ = gl::BuildProgram("fxaa", shaders::kSkyGridVertex, shaders::kFxaaFragment, "#define SKY\n");
-  sketchProgram_ = gl::BuildProgram("sketch", shaders::kFullscreenVertex, shaders::kSketchFragment);
   // the paper's grain and the pencil's wobble: fixed random values, the same on every run
   std::vector<unsigned char> noise(64 * 64 * 4);
   uint32_t x = 0x9E3779B9u;
@@ -150,7 +149,8 @@ void GlRenderer::RenderToTexture(World& world, Camera& cam) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glUseProgram(sketchProgram_);
+  const uint32_t sketch = SketchProgram();
+  glUseProgram(sketch);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sketchScratch_.color);
   glActiveTexture(GL_TEXTURE1);
@@ -158,14 +158,14 @@ void GlRenderer::RenderToTexture(World& world, Camera& cam) {
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, noiseTexture_);
   glActiveTexture(GL_TEXTURE0);
-  glUniform1i(glGetUniformLocation(sketchProgram_, "uColor"), 0);
-  glUniform1i(glGetUniformLocation(sketchProgram_, "uInfo"), 1);
-  glUniform1i(glGetUniformLocation(sketchProgram_, "uNoise"), 2);
-  glUniform2f(glGetUniformLocation(sketchProgram_, "uTexel"), 1.f / static_cast<float>(out.width),
+  glUniform1i(glGetUniformLocation(sketch, "uColor"), 0);
+  glUniform1i(glGetUniformLocation(sketch, "uInfo"), 1);
+  glUniform1i(glGetUniformLocation(sketch, "uNoise"), 2);
+  glUniform2f(glGetUniformLocation(sketch, "uTexel"), 1.f / static_cast<float>(out.width),
               1.f / static_cast<float>(out.height));
   // paper and graphite as picked (sRGB)
-  glUniform3f(glGetUniformLocation(sketchProgram_, "uPaper"), 0.99f, 0.975f, 0.94f);
-  glUniform3f(glGetUniformLocation(sketchProgram_, "uGraphite"), 0.24f, 0.25f, 0.31f);
+  glUniform3f(glGetUniformLocation(sketch, "uPaper"), 0.99f, 0.975f, 0.94f);
+  glUniform3f(glGetUniformLocation(sketch, "uGraphite"), 0.24f, 0.25f, 0.31f);
   glBindVertexArray(res_->EmptyVao());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
@@ -243,7 +243,21 @@ void GlRenderer::RenderMain(World& world, int width, int height) {
   glEnable(GL_BLEND);
 }
 
+uint32_t GlRenderer::SketchProgram() {
+  if (!sketchBuilt_) {
+    sketchBuilt_ = true;
+    sketchProgram_ = gl::BuildProgram("sketch", shaders::kFullscreenVertex, shaders::kSketchFragment);
+  }
+  return sketchProgram_;
+}
+
 void GlRenderer::Render(World& world, int width, int height) {
+  // after the first frame, what it did not need: a program a frame (under a millisecond each)
+  if (drawnOnce_ && deferredLeft_ && !scene_->BuildDeferred()) {
+    deferredLeft_ = !sketchBuilt_;
+    SketchProgram();
+  }
+  drawnOnce_ = true;
   RenderTargets(world);
   ui_->Begin(world);  // the interface's new glyphs and pictures get ready while the scene is drawn
   RenderMain(world, width, height);

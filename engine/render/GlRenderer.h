@@ -67,6 +67,10 @@ class GlRenderer {
     uint32_t picture = 0;
   } warm_;
   uint32_t fxaaProgram_ = 0, fxaaSkyProgram_ = 0, sketchProgram_ = 0, noiseTexture_ = 0;
+  // the programs the first frame does not draw with are built in the frames after it, one a frame
+  bool sketchBuilt_ = false;
+  bool drawnOnce_ = false, deferredLeft_ = true;
+  uint32_t SketchProgram();
   std::unordered_map<const Camera*, double> lastDrawn_;  // real time of each texture camera's last picture
   std::unordered_map<const Camera*, uint64_t> digests_;  // and what it showed (SceneRenderer::Digest)
   RenderStats mainStats_;

@@ -116,16 +116,8 @@ struct SceneRenderer::Frame {
 SceneRenderer::SceneRenderer(GlResources& resources) : res_(resources) {
   shadowProgram_ = gl::BuildProgram("shadow", shaders::kShadowVertex, shaders::kShadowFragment);
   skyProgram_ = gl::BuildProgram("sky", shaders::kSkyVertex, shaders::kSkyFragment);
-  // one program per particle shape; built now, as a first use would stall the busiest frames
-  for (int shape = 0; shape < kParticleShapes; ++shape) {
-    ParticleProgram& pp = particlePrograms_[shape];
-    pp.id = gl::BuildProgram("particles", shaders::kParticleVertex, shaders::kParticleFragment,
-                             "#define SHAPE " + std::to_string(shape) + "\n");
-    pp.viewProj = glGetUniformLocation(pp.id, "uViewProj");
-    pp.right = glGetUniformLocation(pp.id, "uRight");
-    pp.up = glGetUniformLocation(pp.id, "uUp");
-    pp.stretch = glGetUniformLocation(pp.id, "uStretch");
-  }
+  // one program per particle shape, built in the frames after the first (BuildDeferred): a first
+  // use would stall the busiest frames, and the renderer's build holds up the first
   glGenBuffers(1, &instanceVbo_);
   // the shadow quad, drawn as a strip
   const float quad[8] = {-1.f, -1.f, 1.f, -1.f, -1.f, 1.f, 1.f, 1.f};
@@ -158,6 +150,28 @@ SceneRenderer::SceneRenderer(GlResources& resources) : res_(resources) {
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
   glEnableVertexAttribArray(3);
   glBindVertexArray(0);
+}
+
+const SceneRenderer::ParticleProgram& SceneRenderer::ParticleProgramFor(int shape) {
+  ParticleProgram& pp = particlePrograms_[std::clamp(shape, 0, kParticleShapes - 1)];
+  if (pp.built) return pp;
+  pp.built = true;
+  pp.id = gl::BuildProgram("particles", shaders::kParticleVertex, shaders::kParticleFragment,
+                           "#define SHAPE " + std::to_string(std::clamp(shape, 0, kParticleShapes - 1)) + "\n");
+  pp.viewProj = glGetUniformLocation(pp.id, "uViewProj");
+  pp.right = glGetUniformLocation(pp.id, "uRight");
+  pp.up = glGetUniformLocation(pp.id, "uUp");
+  pp.stretch = glGetUniformLocation(pp.id, "uStretch");
+  return pp;
+}
+
+bool SceneRenderer::BuildDeferred() {
+  for (int shape = 0; shape < kParticleShapes; ++shape)
+    if (!particlePrograms_[shape].built) {
+      ParticleProgramFor(shape);
+      return true;
+    }
+  return false;
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -472,7 +486,7 @@ void SceneRenderer::DrawParticles(Frame& f) {
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)), particleData_.data(),
                  GL_STREAM_DRAW);
-    const ParticleProgram& program = particlePrograms_[std::clamp(static_cast<int>(ps->shape), 0, kParticleShapes - 1)];
+    const ParticleProgram& program = ParticleProgramFor(static_cast<int>(ps->shape));
     glUseProgram(program.id);
     glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
     glUniform3fv(program.right, 1, glm::value_ptr(right));
@@ -673,7 +687,7 @@ bool SceneRenderer::WarmUpStep(int step, uint32_t plainTarget, uint32_t sketchTa
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     const float particle[6 * 11] = {};
     glBufferData(GL_ARRAY_BUFFER, sizeof particle, particle, GL_STREAM_DRAW);
-    glUseProgram(particlePrograms_[step].id);
+    glUseProgram(ParticleProgramFor(step).id);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

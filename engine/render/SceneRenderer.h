@@ -58,6 +58,10 @@ class SceneRenderer {
   // of a content picture's kind. A software driver builds its code for a state at the first draw
   // in it, so this is for idle moments. False once there is nothing left.
   bool WarmUpStep(int step, uint32_t plainTarget, uint32_t sketchTarget, uint32_t picture);
+  // Builds one of the programs left out of the start (the particles'; the menu shows none), for
+  // the frames after the first; a particle draw builds its own if it comes first. False once
+  // every one is built.
+  bool BuildDeferred();
   // Shows every collider, see-through, over the picture drawn last.
   void DrawColliders(World& world, Camera& cam);
 
@@ -89,10 +93,12 @@ class SceneRenderer {
   static constexpr int kParticleShapes = 6;  // ParticleShape's values
   // a particle shape's program and the places of its uniforms, found once
   struct ParticleProgram {
+    bool built = false;  // tried: 0 when it failed (the log says why)
     uint32_t id = 0;
     int viewProj = -1, right = -1, up = -1, stretch = -1;
   };
   ParticleProgram particlePrograms_[kParticleShapes];
+  const ParticleProgram& ParticleProgramFor(int shape);
   uint32_t instanceVbo_ = 0, quadVbo_ = 0, shadowVao_ = 0, particleVao_ = 0, particleVbo_ = 0;
   std::unique_ptr<Mesh> warmMesh_;  // one triangle, drawn by the warm-up in each program's states
   std::vector<float> instanceData_;

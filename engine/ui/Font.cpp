@@ -319,7 +319,9 @@ void Font::Loaded(Content& content) {
   atlas.kind = UiTexture::Kind::Sdf;
   atlas.font = this;
   atlas.width = width;
-  atlas.height = NextPowerOfTwo(std::max(1, heights[0]));
+  // as tall as its glyphs (it has no mip chain to halve): a power of two would nearly double what
+  // the driver clears and holds for each font
+  atlas.height = (std::max(1, heights[0]) + 3) / 4 * 4;
   if (atlas.height > 8192) throw AuthoringError(file + ": too many glyphs for one atlas; lower bakeSize");
   atlas.pixels = AllocateZeroed(static_cast<size_t>(atlas.width) * static_cast<size_t>(atlas.height));
   atlas.baked.clear();

@@ -81,14 +81,16 @@ class SpriteAtlas::PageTexture final : public UiTexture {
       const unsigned a = rgba[i + 3];
       for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>((rgba[i + c] * a + 127) / 255);
     }
-    uint8_t* page = pixels_.get();
+    // a row at a time: its first and last pixels repeated into the padding at either side
+    const size_t row = static_cast<size_t>(p.width) * 4;
     for (int y = -pad; y < p.height + pad; ++y) {
-      const int sy = std::clamp(y, 0, p.height - 1);
-      for (int x = -pad; x < p.width + pad; ++x) {
-        const int sx = std::clamp(x, 0, p.width - 1);
-        std::memcpy(&page[(static_cast<size_t>(p.y + y) * static_cast<size_t>(width) + static_cast<size_t>(p.x + x)) * 4],
-                    &rgba[(static_cast<size_t>(sy) * static_cast<size_t>(p.width) + static_cast<size_t>(sx)) * 4], 4);
+      const uint8_t* from = &rgba[static_cast<size_t>(std::clamp(y, 0, p.height - 1)) * row];
+      uint8_t* to = pixels_.get() + (static_cast<size_t>(p.y + y) * static_cast<size_t>(width) + static_cast<size_t>(p.x)) * 4;
+      for (int x = 1; x <= pad; ++x) {
+        std::memcpy(to - static_cast<size_t>(x) * 4, from, 4);
+        std::memcpy(to + row + static_cast<size_t>(x - 1) * 4, from + row - 4, 4);
       }
+      std::memcpy(to, from, row);
     }
   }
   mutable std::once_flag once_;
@@ -187,7 +189,10 @@ void SpriteAtlas::Loaded(Content& content) {
     auto page = std::make_unique<PageTexture>();
     page->kind = UiTexture::Kind::Rgba;
     page->width = width;
-    page->height = NextPowerOfTwo(std::max(h, 1));
+    // as tall as its pictures, to a whole number of 64 rows: the mip levels a screen samples
+    // halve exactly, and the blank rows a power of two would add are never decoded, halved,
+    // uploaded or cleared by the driver
+    page->height = std::min(maxSize, (std::max(h, 1) + 63) / 64 * 64);
     page->pad = pad;
     pages_.push_back(std::move(page));
   }

@@ -2,6 +2,8 @@
 // only by noise or a small spot read as alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Picture.h"
 #include "engine/Random.h"
 
@@ -57,10 +59,21 @@ TEST(Picture, HalvingKeepsAtLeastOneTexelAndAveragesColourInLinearLight) {
   struct Case {
     int w, h, nw, nh;
   };
-  for (Case c : {Case{1, 1, 1, 1}, Case{3, 1, 1, 1}, Case{5, 4, 2, 2}, Case{1, 6, 1, 3}}) {
+  engine::Random rnd(5);
+  for (Case c : {Case{1, 1, 1, 1}, Case{3, 1, 1, 1}, Case{5, 4, 2, 2}, Case{1, 6, 1, 3}, Case{6, 7, 3, 3}, Case{4, 2, 2, 1}}) {
+    engine::DecodedPicture p = Flat(c.w, c.h, 9, 9, 9);
+    for (uint8_t& v : p.rgba) v = static_cast<uint8_t>(rnd.Next(0, 256));
     std::vector<uint8_t> out;
-    engine::HalvePicture(Flat(c.w, c.h, 9, 9, 9).rgba.data(), c.w, c.h, false, out);
-    EXPECT_EQ(out.size(), static_cast<size_t>(c.nw * c.nh * 4)) << c.w << "x" << c.h;
+    engine::HalvePicture(p.rgba.data(), c.w, c.h, false, out);
+    ASSERT_EQ(out.size(), static_cast<size_t>(c.nw * c.nh * 4)) << c.w << "x" << c.h;
+    // each channel the rounded mean of the 2x2 from (2x, 2y), a side of one texel taken twice
+    for (int y = 0; y < c.nh; ++y)
+      for (int x = 0; x < c.nw; ++x)
+        for (int k = 0; k < 4; ++k) {
+          auto at = [&](int u, int v) { return p.rgba[(static_cast<size_t>(std::min(v, c.h - 1)) * c.w + std::min(u, c.w - 1)) * 4 + k]; };
+          const int mean = (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1) + 2) / 4;
+          ASSERT_EQ(out[(static_cast<size_t>(y) * c.nw + x) * 4 + k], mean) << c.w << "x" << c.h << " at " << x << "," << y;
+        }
   }
   // black and white side by side, half see-through: sRGB mid-grey is 188, a plain mean 128
   engine::DecodedPicture p = Flat(2, 1, 0, 0, 0);

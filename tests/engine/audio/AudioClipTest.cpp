@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/AudioClip.h"
 #include "engine/Content.h"
@@ -105,6 +106,26 @@ TEST_F(ContentDir, SynthDescriptionRendersTonesInSequence) {
   EXPECT_NEAR(second, 0.5f, 0.01f);
   EXPECT_THROW(content.LoadAsset<AudioClip>("sounds/bad.json"), AuthoringError);
   EXPECT_THROW(content.LoadAsset<AudioClip>("sounds/long.json"), AuthoringError);
+}
+
+// Tones render when first wanted, once, whichever threads ask at the same time, into the samples
+// an early render gives.
+TEST_F(ContentDir, SynthSamplesRenderOnceWhenFirstWanted) {
+  Write("sounds/jingle.json", R"({"type": "AudioClip", "synth": [
+      {"wave": "noise", "duration": 0.3, "volume": 0.5, "seed": 9}, {"wave": "saw", "frequency": 300, "duration": 0.2}]})");
+  Content early(root), late(root);
+  auto ahead = early.LoadAsset<AudioClip>("sounds/jingle.json");
+  EXPECT_TRUE(ahead->Prefetch());
+  EXPECT_FALSE(ahead->Prefetch());  // nothing left to do
+  auto clip = late.LoadAsset<AudioClip>("sounds/jingle.json");
+  std::vector<const PcmData*> seen(4);
+  std::vector<std::thread> askers;
+  for (auto& s : seen) askers.emplace_back([&clip, &s] { s = &clip->pcm(); });
+  for (auto& t : askers) t.join();
+  for (const PcmData* s : seen) EXPECT_EQ(s, seen[0]);
+  EXPECT_EQ(clip->samples(), 22050u);
+  EXPECT_EQ(clip->pcm().samples, ahead->pcm().samples);
+  EXPECT_FALSE(clip->Prefetch());
 }
 
 }  // namespace
