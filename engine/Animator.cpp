@@ -375,6 +375,7 @@ void Animator::Enter(int index, float time) {
 
 void Animator::Rebind() {
   bindings_.clear();
+  bindsOnlyTransforms_ = true;
   unboundPaths_.clear();
   const AnimatorState* s = currentState();
   if (!s || !s->clip) return;
@@ -416,6 +417,7 @@ void Animator::Rebind() {
                 : place.group == 2 ? t->localScale() : Vector3(0.f);
     }
     b->channels[place.axis] = static_cast<int>(c);
+    if (place.group >= 3) bindsOnlyTransforms_ = false;
   }
 }
 
@@ -440,6 +442,7 @@ void Animator::Pose() {
     w = x * x * (3.f - 2.f * x);
   }
   const bool culled = cullingMode == AnimatorCullingMode::CullUpdateTransforms && !world()->renderer;
+  if (culled && bindsOnlyTransforms_) return;
   const uint64_t departures = world()->departuresVersion();
   for (size_t i = 0; i < bindings_.size(); ++i) {
     Binding& b = bindings_[i];
@@ -642,14 +645,21 @@ void Animator::OnDisable() {
   if (!keepAnimatorStateOnDisable) needsReset_ = true;
 }
 
+void Animator::Awake() { SetUpdateMode(updateMode_); }
+
+void Animator::SetUpdateMode(AnimatorUpdateMode mode) {
+  updateMode_ = mode;
+  SkipHooks(mode == AnimatorUpdateMode::AnimatePhysics ? kHookUpdate : kHookFixedUpdate);
+}
+
 void Animator::Update() {
-  if (updateMode == AnimatorUpdateMode::AnimatePhysics) return;
+  if (updateMode_ == AnimatorUpdateMode::AnimatePhysics) return;
   const Time& t = world()->time();
-  Evaluate(updateMode == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime);
+  Evaluate(updateMode_ == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime);
 }
 
 void Animator::FixedUpdate() {
-  if (updateMode != AnimatorUpdateMode::AnimatePhysics) return;
+  if (updateMode_ != AnimatorUpdateMode::AnimatePhysics) return;
   Evaluate(world()->time().fixedDeltaTime);
 }
 

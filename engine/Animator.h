@@ -134,9 +134,11 @@ struct AnimatorState {
 
 class Animator : public Component {
  public:
+  // Which clock it runs on; it is called only at the frames or fixed steps of that clock.
+  AnimatorUpdateMode updateMode() const { return updateMode_; }
+  void SetUpdateMode(AnimatorUpdateMode mode);
   std::vector<AnimatorState> states;  // in priority order; after changing it while playing, Play() a state
   std::string defaultState;           // entered when the animator is enabled; "" = the first state
-  AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
   AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
   float speed = 1.f;
   // Off: being disabled resets parameters to their defaults and the default state (so a menu
@@ -192,6 +194,7 @@ class Animator : public Component {
   // One evaluation: choose the state, advance its clip by dt (scaled by the speeds), pose the objects.
   void Evaluate(float dt);
 
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
@@ -203,7 +206,7 @@ class Animator : public Component {
     v("parameters", parameters_);
     v("states", states);
     v("defaultState", defaultState);
-    v("updateMode", updateMode);
+    v("updateMode", updateMode_);
     v("cullingMode", cullingMode);
     v("speed", speed);
     v("keepAnimatorStateOnDisable", keepAnimatorStateOnDisable);
@@ -215,6 +218,7 @@ class Animator : public Component {
   }
 
  private:
+  AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
   struct Value {
     float f = 0.f;
     int i = 0;
@@ -302,6 +306,7 @@ class Animator : public Component {
   std::vector<std::string> unknownParameters_;
   std::vector<std::string> unboundPaths_;
   std::vector<Binding> bindings_;
+  bool bindsOnlyTransforms_ = true;  // every binding is a position, rotation or scale (culled: none posed)
   int current_ = -1;
   float stateTime_ = 0.f;
   float blendTime_ = 0.f;  // the current state's transition, 0 when there is none

@@ -20,6 +20,13 @@ void Component::SetEnabled(bool e) {
   if (gameObject_ && world()) world()->ComponentEnabledChanged(*this);
 }
 
+void Component::SkipHooks(uint32_t hooks) {
+  hooks &= kHookUpdate | kHookFixedUpdate | kHookLateUpdate;
+  if (hooks == skippedHooks_) return;
+  skippedHooks_ = hooks;
+  if (gameObject_ && world()) world()->Relist(*this);
+}
+
 RoutineId Component::StartRoutine(Routine routine) { return world()->StartRoutine(this, std::move(routine)); }
 void Component::StopRoutine(RoutineId id) { if (world()) world()->StopRoutine(this, id); }
 void Component::StopAllRoutines() { if (world()) world()->StopRoutines(this); }

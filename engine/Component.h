@@ -69,6 +69,12 @@ class Component : public Object {
   virtual void OnApplicationPause(bool paused) {}
   virtual void OnApplicationFocus(bool focused) {}
 
+ protected:
+  // Leaves the per-frame hooks in `hooks` (update, fixed step, late update) out of the world's
+  // lists while this component has nothing to do in them, and takes them back in when it has:
+  // a list entry costs a call at every frame or step. Put back at the end of its list.
+  void SkipHooks(uint32_t hooks);
+
  private:
   friend class World;
   friend class GameObject;
@@ -78,6 +84,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool listed_ = false;        // in the world's per-hook lists (active and enabled)
+  uint32_t skippedHooks_ = 0;  // SkipHooks
   int listIndex_[4] = {-1, -1, -1, -1};  // start, update, fixed, late
   int routineCount_ = 0;
 };

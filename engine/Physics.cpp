@@ -336,6 +336,8 @@ class CellMap {
     }
   }
   const std::vector<std::vector<int32_t>>& buckets() const { return buckets_; }
+  // Grows with every cell made: a cell's bucket number never changes once it has one.
+  size_t cellCount() const { return buckets_.size(); }
 
  private:
   struct Slot {
@@ -551,6 +553,38 @@ struct PhysicsScene::Impl {
     if (ShapesOverlap(a.shape, b.shape)) cur.push_back(Pair{PairKey(first, second), first, second});
   }
 
+  // The buckets of the cells a body's box covered at its last query, in the order the query walks
+  // them: a body stays within the same cells for many steps, and each look-up is a cache miss in
+  // a table that holds every cell the world's static colliders ever touched.
+  struct QueryCells {
+    int32_t id = -1;
+    CellRange range;
+    size_t cellCount = 0;
+    std::vector<int32_t> buckets;
+  };
+  std::vector<QueryCells> queryCells;
+
+  const std::vector<int32_t>& BucketsOf(int32_t id, const CellRange& r) {
+    QueryCells* c = nullptr;
+    for (auto& x : queryCells)
+      if (x.id == id) c = &x;
+    if (!c) {
+      if (queryCells.size() >= 8) queryCells.erase(queryCells.begin());  // bodies are few
+      c = &queryCells.emplace_back();
+      c->id = id;
+    } else if (c->range == r && c->cellCount == grid.cellCount()) {
+      return c->buckets;
+    }
+    c->range = r;
+    c->cellCount = grid.cellCount();
+    c->buckets.clear();
+    for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
+      for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
+        for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z)
+          if (int32_t b = grid.Find(CellKey(x, y, z)); b >= 0) c->buckets.push_back(b);
+    return c->buckets;
+  }
+
   void Query(int32_t id) {
     Entry& q = entries[static_cast<size_t>(id)];
     ++stamp;
@@ -564,19 +598,13 @@ struct PhysicsScene::Impl {
       for (size_t s = 0; s < entries.size(); ++s)
         if (entries[s].where == Where::Grid) TestPair(id, static_cast<int32_t>(s));
     } else {
-      for (int32_t x = r.lo[0]; x <= r.hi[0]; ++x)
-        for (int32_t y = r.lo[1]; y <= r.hi[1]; ++y)
-          for (int32_t z = r.lo[2]; z <= r.hi[2]; ++z) {
-            int32_t b = grid.Find(CellKey(x, y, z));
-            if (b < 0) continue;
-            const auto& v = grid.Get(b);
-            for (int32_t s : v) {
-              Entry& e = entries[static_cast<size_t>(s)];
-              if (e.stamp == stamp) continue;
-              e.stamp = stamp;
-              TestPair(id, s);
-            }
-          }
+      for (int32_t b : BucketsOf(id, r))
+        for (int32_t s : grid.Get(b)) {
+          Entry& e = entries[static_cast<size_t>(s)];
+          if (e.stamp == stamp) continue;
+          e.stamp = stamp;
+          TestPair(id, s);
+        }
     }
     for (int32_t s : large) TestPair(id, s);
   }
@@ -607,6 +635,7 @@ void PhysicsScene::SetCellSize(float metres) {
   m.invCell = 1.f / metres;
   // every static collider is placed again with the new cells
   m.grid = CellMap();
+  m.queryCells.clear();
   for (size_t i = 0; i < m.entries.size(); ++i) {
     Entry& e = m.entries[i];
     if (!e.collider) continue;

@@ -166,7 +166,7 @@ void Transform::SetSiblingIndex(int index) {
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   size_t i = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(s.size())));
   s.insert(s.begin() + static_cast<std::ptrdiff_t>(i), this);
-  if (world()) world()->HierarchyChanged(AtOrBelowCanvas(parent_));
+  if (world()) world()->HierarchyChanged(AtOrBelowCanvas(parent_), this, parent_);
 }
 
 void Transform::SetAsLastSibling() {
@@ -210,6 +210,7 @@ Transform* Transform::Find(std::string_view path) const {
 void Transform::Reparent(Transform* parent) {
   GameObject& go = gameObject();
   const bool nearCanvas = world() && (AtOrBelowCanvas(this) || AtOrBelowCanvas(parent));
+  Transform* oldParent = parent_;
   if (parent_) {
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
@@ -219,7 +220,7 @@ void Transform::Reparent(Transform* parent) {
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
   else if (go.isInScene() && world()) world()->AddRoot(&go);
-  if (world()) world()->HierarchyChanged(nearCanvas);
+  if (world()) world()->HierarchyChanged(nearCanvas, this, oldParent);
   ++placeVersion_;
   MarkDirtyForce();
 }

@@ -279,7 +279,7 @@ void World::ComponentEnabledChanged(Component& c) {
 void World::List(Component& c) {
   if (c.listed_) return;
   c.listed_ = true;
-  uint32_t h = c.type_->hooks;
+  uint32_t h = c.type_->hooks & ~c.skippedHooks_;
   auto add = [&](int i) {
     c.listIndex_[i] = static_cast<int>(lists_[i].size());
     lists_[i].push_back(&c);
@@ -305,6 +305,24 @@ void World::Unlist(Component& c) {
       listsDirty_ = true;
     }
     c.listIndex_[i] = -1;
+  }
+}
+
+void World::Relist(Component& c) {
+  if (!c.listed_) return;
+  const uint32_t h = c.type_->hooks & ~c.skippedHooks_;
+  const uint32_t bits[4] = {0, kHookUpdate, kHookFixedUpdate, kHookLateUpdate};
+  for (int i = 1; i < 4; ++i) {
+    int idx = c.listIndex_[i];
+    bool in = idx >= 0 && static_cast<size_t>(idx) < lists_[i].size() && lists_[i][static_cast<size_t>(idx)] == &c;
+    if ((h & bits[i]) && !in) {
+      c.listIndex_[i] = static_cast<int>(lists_[i].size());
+      lists_[i].push_back(&c);
+    } else if (!(h & bits[i]) && in) {
+      lists_[i][static_cast<size_t>(idx)] = nullptr;
+      c.listIndex_[i] = -1;
+      listsDirty_ = true;
+    }
   }
 }
 
@@ -608,6 +626,31 @@ void World::CompactLists() {
     }
     v.resize(w);
   }
+}
+
+void World::HierarchyChanged(bool nearCanvas, Transform* moved, Transform* oldParent) {
+  ++hierarchyVersion_;
+  BodyLinksChanged();
+  if (!nearCanvas) return;
+  ++canvasHierarchyVersion_;
+  // a frame that rebuilds a whole screen is checked whole
+  constexpr size_t kMaxMoves = 256;
+  if (canvasMovesLost_) return;
+  if (canvasMoves_.size() >= kMaxMoves) {
+    canvasMovesLost_ = true;
+    canvasMoves_.clear();
+    return;
+  }
+  canvasMoves_.push_back({RefBase(moved), RefBase(oldParent), oldParent != nullptr});
+}
+
+bool World::TakeCanvasMoves(std::vector<CanvasMove>& out) {
+  out.clear();
+  const bool known = !canvasMovesLost_;
+  if (known) out.swap(canvasMoves_);
+  canvasMoves_.clear();
+  canvasMovesLost_ = false;
+  return known;
 }
 
 void World::OnTransformMoved(Transform* t) {

@@ -32,6 +32,13 @@ struct RoutineRunner;
 class AudioSystem;
 struct ReadContext;
 
+// An object that changed its place at or below a canvas (World::TakeCanvasMoves).
+struct CanvasMove {
+  RefBase moved;
+  RefBase oldParent;
+  bool hadParent = false;
+};
+
 class World {
  public:
   explicit World(std::unique_ptr<Platform> platform, std::shared_ptr<Content> content = nullptr,
@@ -160,6 +167,10 @@ class World {
   // one, or moves among siblings there (the interface's element lists and layout groups). Moves
   // of level objects leave it alone.
   uint64_t canvasHierarchyVersion() const { return canvasHierarchyVersion_; }
+  // Those changes since the last call, in order: each moved object and the parent it left (its
+  // parent still, after a move among siblings). False when they are not all known (too many
+  // at once): then everything at or below a canvas may have changed.
+  bool TakeCanvasMoves(std::vector<CanvasMove>& out);
   // Bumped with every hierarchy change, every object switched on or off (in the hierarchy) and
   // every body added or removed: caches of what is live below an object watch it.
   uint64_t liveTreeVersion() const { return bodyLinksVersion_; }
@@ -199,11 +210,7 @@ class World {
   void RemoveRoot(GameObject* go);
   void ActivationChanged(GameObject& go, bool nowActive);
   void ComponentEnabledChanged(Component& c);
-  void HierarchyChanged(bool nearCanvas) {
-    ++hierarchyVersion_;
-    if (nearCanvas) ++canvasHierarchyVersion_;
-    BodyLinksChanged();
-  }
+  void HierarchyChanged(bool nearCanvas, Transform* moved, Transform* oldParent);
 
   // ---- physics ----
   void OnTransformMoved(Transform* t);
@@ -227,6 +234,7 @@ class World {
   void UnregisterObject(Object* o);
   void List(Component& c);
   void Unlist(Component& c);
+  void Relist(Component& c);  // after its skipped hooks changed
   void Enable(Component& c);   // Awake if needed, OnEnable, lists
   void Disable(Component& c);  // OnDisable, lists, routines
   void DestroyNow(GameObject* go);
@@ -295,6 +303,8 @@ class World {
   Camera* mainCamera_ = nullptr;
   uint64_t hierarchyVersion_ = 0;
   uint64_t canvasHierarchyVersion_ = 0;
+  std::vector<CanvasMove> canvasMoves_;
+  bool canvasMovesLost_ = false;
   uint64_t bodyLinksVersion_ = 1;
   uint64_t departures_ = 0;
   World* previousCurrent_ = nullptr;

@@ -62,7 +62,11 @@ void RectTransform::OnEnable() {
 
 void RectTransform::OnDisable() {
   if (!world()) return;
-  if (Canvas* c = canvas()) c->MarkContentDirty();  // its graphics' hit areas point at it
+  // the hit areas of the graphics beside it point at it; an element without graphics is in no list
+  bool drawn = false;
+  for (const auto& c : gameObject().components()) drawn = drawn || (c->type().roles & kRoleGraphic);
+  if (drawn)
+    if (Canvas* c = canvas()) c->MarkContentDirty();
   if (RectTransform* p = parentRect()) UiSystem::Of(*world()).QueueLayoutRebuild(p);
 }
 

@@ -167,6 +167,50 @@ void UiSystem::CheckParents() {
   orderDirty_ = true;
 }
 
+namespace {
+// The canvases at or above an object: their element lists hold its graphics.
+void MarkCanvasesAbove(Transform* t) {
+  for (; t; t = t->parent())
+    for (const auto& c : t->gameObject().components())
+      if (c->type().roles & kRoleCanvas) static_cast<Canvas*>(c.get())->MarkContentDirty();
+}
+
+// Whether the full check would walk this object: it is live at or below an enabled canvas
+// (the topmost such one, all above being active, is a root canvas the interface knows).
+bool UnderRootCanvas(Transform* t) {
+  if (!t || !t->gameObject().activeInHierarchy()) return false;
+  for (; t; t = t->parent())
+    for (const auto& c : t->gameObject().components())
+      if ((c->type().roles & kRoleCanvas) && c->enabled()) return true;
+  return false;
+}
+}  // namespace
+
+// What CheckParents finds, for the moved objects only: each one's subtree, and the layout
+// groups of the parents it left and joined (the other groups' children did not change).
+void UiSystem::CheckMoves() {
+  for (const CanvasMove& m : moves_) {
+    auto* moved = static_cast<Transform*>(m.moved.GetObject());
+    auto* left = static_cast<Transform*>(m.oldParent.GetObject());
+    if (!moved || (m.hadParent && !left)) {  // gone since: where it was is not known any more
+      CheckParents();
+      break;
+    }
+    MarkCanvasesAbove(left);
+    MarkCanvasesAbove(moved);
+    if (UnderRootCanvas(left) && HasLayoutGroup(left->gameObject()))
+      if (RectTransform* rt = RectTransform::Of(left->gameObject())) QueueLayoutRebuild(rt);
+    if (UnderRootCanvas(moved)) {
+      Transform* joined = moved->parent();
+      if (joined && joined != left && HasLayoutGroup(joined->gameObject()))
+        if (RectTransform* rt = RectTransform::Of(joined->gameObject())) QueueLayoutRebuild(rt);
+      CheckTree(moved->gameObject(), *this);
+    }
+  }
+  moves_.clear();
+  orderDirty_ = true;
+}
+
 void UiSystem::UpdateLayout() {
   if (inLayout_ || !world_) return;
   inLayout_ = true;
@@ -181,8 +225,12 @@ void UiSystem::UpdateLayout() {
   screenH_ = in.screenHeight;
   insets_ = insets;
   if (world_->canvasHierarchyVersion() != seenHierarchy_) {
+    const bool all = seenHierarchy_ == ~0ull;  // a canvas came or went
     seenHierarchy_ = world_->canvasHierarchyVersion();
-    CheckParents();
+    if (!world_->TakeCanvasMoves(moves_) || all)
+      CheckParents();
+    else
+      CheckMoves();
   }
   for (Canvas* c : canvases_)
     if (c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateRoot(screenW_, screenH_);

@@ -19,6 +19,7 @@ class SafeAreaFitter;
 class LandscapeLayout;
 class EventSystem;
 struct UiDrawList;
+struct CanvasMove;
 
 class UiSystem {
  public:
@@ -70,6 +71,7 @@ class UiSystem {
   void UpdateChildren(RectTransform* rt);
   void ProcessQueue();
   void CheckParents();
+  void CheckMoves();
   void SortCanvases();
 
   World* world_ = nullptr;
@@ -83,6 +85,7 @@ class UiSystem {
   std::vector<SafeAreaFitter*> safeAreas_;
   std::vector<LandscapeLayout*> landscapeLayouts_;
   uint64_t seenHierarchy_ = ~0ull;
+  std::vector<CanvasMove> moves_;
   int screenW_ = -1, screenH_ = -1;
   ScreenInsets insets_;
   bool inLayout_ = false;

@@ -73,6 +73,38 @@ void TrackFrame::Reset(const std::vector<Vector3>& path) {
     ab.y = 0;
     segments_.push_back({ab, glm::dot(ab, ab)});
   }
+  blocks_.clear();
+  for (size_t i = 0; i < segments_.size(); ++i) {
+    const Vector3& a = points_[i];
+    const Vector3& b = points_[i + 1];
+    Box seg{std::min(a.x, b.x), std::min(a.z, b.z), std::max(a.x, b.x), std::max(a.z, b.z)};
+    if (i % kBlock == 0) {
+      blocks_.push_back(seg);
+      continue;
+    }
+    Box& box = blocks_.back();
+    box = {std::min(box.minX, seg.minX), std::min(box.minZ, seg.minZ), std::max(box.maxX, seg.maxX),
+           std::max(box.maxZ, seg.maxZ)};
+  }
+}
+
+// The square ground distance from p to segment i, and where along it the nearest point is.
+float TrackFrame::SegmentDistance(size_t i, const Vector3& p, float& t) const {
+  const Vector3& a = points_[i];
+  const Vector3& ab = segments_[i].ab;
+  Vector3 ap = p - a;
+  ap.y = 0;
+  const float len2 = segments_[i].len2;
+  t = len2 > 0 ? engine::Clamp01(glm::dot(ap, ab) / len2) : 0.f;
+  Vector3 q = ap - ab * t;
+  return glm::dot(q, q);
+}
+
+float TrackFrame::BoxDistance(size_t block, const Vector3& p) const {
+  const Box& b = blocks_[block];
+  float dx = std::max(0.f, std::max(b.minX - p.x, p.x - b.maxX));
+  float dz = std::max(0.f, std::max(b.minZ - p.z, p.z - b.maxZ));
+  return dx * dx + dz * dz;
 }
 
 TrackFrame::Where TrackFrame::Locate(const Vector3& p, size_t& hint, float window) const {
@@ -83,28 +115,64 @@ TrackFrame::Where TrackFrame::Locate(const Vector3& p, size_t& hint, float windo
   // start a little behind the hint: the thing may sit on a segment the player has just left
   size_t first = hint;
   while (first > 0 && cumulative_[hint] - cumulative_[first] < 3.f) --first;
-  float bestD = INFINITY;
+  // the segment after the hint's is always looked at, however long the hint's own segment is;
+  // the window ends at the first segment that starts beyond it (the distances only grow)
+  size_t end = std::min(n, hint + 2);
+  if (end < n) {
+    const float from = cumulative_[hint + 1];
+    end = static_cast<size_t>(std::partition_point(cumulative_.begin() + static_cast<std::ptrdiff_t>(end),
+                                                   cumulative_.begin() + static_cast<std::ptrdiff_t>(n),
+                                                   [&](float c) { return !(c - from > window); }) -
+                              cumulative_.begin());
+  }
+  // The nearest segment is the first one at the smallest distance, in track order. A bound on
+  // that distance (the segments of the run whose box is nearest) lets whole runs be passed over:
+  // a run whose box is farther than the bound holds no segment as near. The margin covers the
+  // rounding of the distances, so the answer is the one a look at every segment gives.
+  float bound = INFINITY;
+  const size_t firstBlock = first / kBlock, lastBlock = (end - 1) / kBlock;
+  if (lastBlock > firstBlock) {
+    size_t nearest = firstBlock;
+    float nearestD = INFINITY;
+    for (size_t k = firstBlock; k <= lastBlock; ++k)
+      if (float d = BoxDistance(k, p); d < nearestD) {
+        nearestD = d;
+        nearest = k;
+      }
+    float t;
+    for (size_t i = std::max(first, nearest * kBlock); i < std::min(end, (nearest + 1) * kBlock); ++i)
+      bound = std::min(bound, SegmentDistance(i, p, t));
+  }
+  const float skipBeyond = bound * 1.001f + 1e-4f;
+  float bestD = INFINITY, bestT = 0.f;
   size_t bestI = first;
-  for (size_t i = first; i < n; ++i) {
-    // the segment after the hint's is always looked at, however long the hint's own segment is
-    if (i > hint + 1 && cumulative_[i] - cumulative_[hint + 1] > window) break;
-    const Vector3& a = points_[i];
-    const Vector3& ab = segments_[i].ab;
-    Vector3 ap = p - a;
-    ap.y = 0;
-    const float len2 = segments_[i].len2;
-    float t = len2 > 0 ? engine::Clamp01(glm::dot(ap, ab) / len2) : 0.f;
-    Vector3 q = ap - ab * t;
-    float d = glm::dot(q, q);
-    if (d < bestD) {
-      bestD = d;
-      bestI = i;
-      float len = std::sqrt(len2);
-      best.along = cumulative_[i] + t * len;
-      Vector3 dir = len > 0 ? ab / len : Vector3(0, 0, 1);
-      Vector3 right(dir.z, 0, -dir.x);  // right of the direction, Y up, left-handed
-      best.across = glm::dot(q, right);
+  for (size_t i = first; i < end;) {
+    const size_t k = i / kBlock;
+    const size_t blockEnd = std::min(end, (k + 1) * kBlock);
+    if (BoxDistance(k, p) > skipBeyond) {
+      i = blockEnd;
+      continue;
     }
+    for (; i < blockEnd; ++i) {
+      float t;
+      float d = SegmentDistance(i, p, t);
+      if (d < bestD) {
+        bestD = d;
+        bestI = i;
+        bestT = t;
+      }
+    }
+  }
+  if (bestD < INFINITY) {
+    const Vector3& ab = segments_[bestI].ab;
+    Vector3 ap = p - points_[bestI];
+    ap.y = 0;
+    Vector3 q = ap - ab * bestT;
+    float len = std::sqrt(segments_[bestI].len2);
+    best.along = cumulative_[bestI] + bestT * len;
+    Vector3 dir = len > 0 ? ab / len : Vector3(0, 0, 1);
+    Vector3 right(dir.z, 0, -dir.x);  // right of the direction, Y up, left-handed
+    best.across = glm::dot(q, right);
   }
   hint = bestI;
   return best;
@@ -227,22 +295,44 @@ void Bot::ScanPickups() {
   for (size_t i = k; i < sections_.size() && i <= k + 1; ++i) {
     engine::GameObject* sec = sections_[i].get();
     if (!sec) continue;
-    auto look = [&](const Vector3& pos, bool good) {
-      size_t h = playerHint_;
-      auto w = track_.Locate(pos, h, kLookAhead + 8.f);
-      if (w.along > along - 1.f && w.along < along + kLookAhead) items_.push_back({w.along, w.across, good});
-    };
     SectionPickups& known = sectionPickups_[i];
     if (!known.known || known.version != world_.liveTreeVersion()) {
       found_.clear();
       CollectPickups(*sec, found_);
-      known.items.clear();
-      for (auto& [t, good] : found_) known.items.emplace_back(t, good);
+      // what was located before keeps its answer (the walk finds the pickups in the same order)
+      std::vector<KnownPickup> items;
+      items.reserve(found_.size());
+      size_t j = 0;
+      for (auto& [t, good] : found_) {
+        size_t m = j;
+        while (m < known.items.size() && known.items[m].transform.get() != t) ++m;
+        if (m < known.items.size()) {
+          items.push_back(known.items[m]);
+          items.back().good = good;
+          j = m + 1;
+        } else {
+          items.push_back({engine::Ref<engine::Transform>(t), good});
+        }
+      }
+      known.items = std::move(items);
       known.version = world_.liveTreeVersion();
       known.known = true;
     }
-    for (auto& [ref, good] : known.items)
-      if (engine::Transform* t = ref.get()) look(t->position(), good);
+    for (KnownPickup& item : known.items) {
+      engine::Transform* t = item.transform.get();
+      if (!t) continue;
+      const Vector3 pos = t->position();
+      // the same place searched from the same hint gives the same answer
+      if (!item.located || item.hint != playerHint_ || item.position != pos) {
+        size_t h = playerHint_;
+        item.where = track_.Locate(pos, h, kLookAhead + 8.f);
+        item.position = pos;
+        item.hint = playerHint_;
+        item.located = true;
+      }
+      const TrackFrame::Where& w = item.where;
+      if (w.along > along - 1.f && w.along < along + kLookAhead) items_.push_back({w.along, w.across, item.good});
+    }
   }
 }
 

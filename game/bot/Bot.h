@@ -55,6 +55,15 @@ class TrackFrame {
     float len2;
   };
   std::vector<Segment> segments_;
+  // The ground box (X and Z) of each run of kBlock segments: a search skips the runs that cannot
+  // hold a nearer point than it already has. The track is smoothed into many short segments.
+  static constexpr size_t kBlock = 8;
+  struct Box {
+    float minX, minZ, maxX, maxZ;
+  };
+  std::vector<Box> blocks_;
+  float SegmentDistance(size_t i, const engine::Vector3& p, float& t) const;
+  float BoxDistance(size_t block, const engine::Vector3& p) const;
 };
 
 class Bot {
@@ -108,10 +117,20 @@ class Bot {
   std::vector<std::pair<engine::Transform*, bool>> found_;
   // The pickups of each section (good or bad), as the last walk through it found them: walked
   // again only after the world's live tree changed (hierarchy, objects switched on or off).
+  // Each keeps where it was last located, and from which hint: most pickups stand still and the
+  // player's segment changes only now and then, so most scans locate nothing again.
+  struct KnownPickup {
+    engine::Ref<engine::Transform> transform;
+    bool good = false;
+    bool located = false;
+    engine::Vector3 position{0.f};
+    size_t hint = 0;
+    TrackFrame::Where where;
+  };
   struct SectionPickups {
     uint64_t version = 0;
     bool known = false;
-    std::vector<std::pair<engine::Ref<engine::Transform>, bool>> items;
+    std::vector<KnownPickup> items;
   };
   std::vector<SectionPickups> sectionPickups_;
   std::vector<Place> places_;

@@ -2,6 +2,9 @@
 // and across a track that turns.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "game/bot/Bot.h"
 
 namespace {
@@ -49,6 +52,66 @@ TEST(Bot, TrackFrameMeasuresAlongAndToTheRightOfATurningTrack) {
   // a long segment does not hide the one after it from a search that starts behind
   size_t hint = 0;
   EXPECT_NEAR(track.Locate(Vector3(9, 0, 10), hint, 2.f).along, 19.f, 1e-4f);
+}
+
+// The search passes over runs of segments that cannot be nearest; it must give exactly what a
+// look at every segment of the window gives, ties (a track that comes back past itself) included.
+TEST(Bot, TrackFrameSearchMatchesALookAtEverySegment) {
+  std::vector<Vector3> path;
+  for (int i = 0; i <= 600; ++i) {  // a winding track of short segments that crosses itself
+    float a = static_cast<float>(i) * 0.05f;
+    path.emplace_back(6.f * std::sin(a), 0.1f * static_cast<float>(i % 7), 0.4f * static_cast<float>(i) - 10.f * std::sin(0.5f * a));
+  }
+  path.insert(path.end(), {path.back() + Vector3(0, 0, 40), path.back() + Vector3(0, 0, 40)});  // a long one, and a repeat
+  bot::TrackFrame track;
+  track.Reset(path);
+  std::vector<Vector3> pts;  // the distinct points, as Reset keeps them
+  for (auto& p : path)
+    if (pts.empty() || engine::SqrMagnitude(p - pts.back()) > 1e-8f) pts.push_back(p);
+  auto reference = [&](Vector3 p, size_t& hint, float window) {
+    bot::TrackFrame::Where best;
+    std::vector<float> cum{0.f};
+    for (size_t i = 1; i < pts.size(); ++i) cum.push_back(cum.back() + glm::length(pts[i] - pts[i - 1]));
+    size_t n = pts.size() - 1;
+    hint = std::min(hint, n - 1);
+    size_t first = hint;
+    while (first > 0 && cum[hint] - cum[first] < 3.f) --first;
+    float bestD = INFINITY;
+    size_t bestI = first;
+    for (size_t i = first; i < n; ++i) {
+      if (i > hint + 1 && cum[i] - cum[hint + 1] > window) break;
+      Vector3 ab = pts[i + 1] - pts[i], ap = p - pts[i];
+      ab.y = ap.y = 0;
+      float len2 = glm::dot(ab, ab);
+      float t = len2 > 0 ? engine::Clamp01(glm::dot(ap, ab) / len2) : 0.f;
+      Vector3 q = ap - ab * t;
+      if (float d = glm::dot(q, q); d < bestD) {
+        bestD = d;
+        bestI = i;
+        float len = std::sqrt(len2);
+        best.along = cum[i] + t * len;
+        Vector3 dir = len > 0 ? ab / len : Vector3(0, 0, 1);
+        best.across = glm::dot(q, Vector3(dir.z, 0, -dir.x));
+      }
+    }
+    hint = bestI;
+    return best;
+  };
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> x(-12.f, 12.f), z(-20.f, 280.f);
+  std::uniform_int_distribution<size_t> h(0, pts.size() + 3);
+  const float windows[] = {0.f, 2.f, 8.f, 24.f, 1e9f};
+  for (int k = 0; k < 4000; ++k) {
+    // some points right on the track, where a segment and the next are equally near
+    Vector3 p = k % 4 == 0 ? pts[h(rng) % pts.size()] : Vector3(x(rng), 0.f, z(rng));
+    size_t hint = h(rng), expectedHint = hint;
+    float window = windows[k % 5];
+    auto got = track.Locate(p, hint, window);
+    auto want = reference(p, expectedHint, window);
+    ASSERT_EQ(got.along, want.along) << k;
+    ASSERT_EQ(got.across, want.across) << k;
+    ASSERT_EQ(hint, expectedHint) << k;
+  }
 }
 
 }  // namespace

@@ -232,7 +232,7 @@ TEST_F(AnimatorFixture, UpdateModesAndTimeScale) {
     auto* go = w.CreateGameObject("A");
     go->SetActive(false);
     auto* a = go->AddComponent<Animator>();
-    a->updateMode = modes[m];
+    a->SetUpdateMode(modes[m]);
     a->states = {State("Move", {}, Clip(10.f, false, {{"", AnimatedProperty::PositionX, AnimationCurve::Linear(0, 0, 10, 10)}}))};
     go->SetActive(true);
     w.time().fixedDeltaTime = 0.2f;
@@ -244,6 +244,31 @@ TEST_F(AnimatorFixture, UpdateModesAndTimeScale) {
   }
 }
 
+
+// The clock changed while the animator plays: from then on it advances on the new one only.
+TEST_F(AnimatorFixture, UpdateModeChangedWhilePlaying) {
+  World w{std::make_unique<HeadlessPlatform>()};
+  World::Scope s{w};
+  auto* go = w.CreateGameObject("A");
+  auto* a = go->AddComponent<Animator>();
+  a->states = {State("Move", {}, Clip(10.f, false, {{"", AnimatedProperty::PositionX, AnimationCurve::Linear(0, 0, 10, 10)}}))};
+  w.time().fixedDeltaTime = 0.2f;
+  w.Step(0.1f);
+  EXPECT_NEAR(go->transform().localPosition().x, 0.1f, 1e-4f);
+  a->SetUpdateMode(AnimatorUpdateMode::AnimatePhysics);
+  for (int i = 0; i < 4; ++i) w.Step(0.1f);  // two fixed steps, nothing per frame
+  EXPECT_NEAR(go->transform().localPosition().x, 0.5f, 1e-4f);
+  a->SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+  w.time().timeScale = 0.f;
+  for (int i = 0; i < 3; ++i) w.Step(0.1f);
+  EXPECT_NEAR(go->transform().localPosition().x, 0.8f, 1e-4f);
+  // switched off and on again, it is listed by its mode, not by what it overrides
+  go->SetActive(false);
+  go->SetActive(true);
+  a->Play("Move", 0.f);
+  w.Step(0.1f);
+  EXPECT_NEAR(go->transform().localPosition().x, 0.1f, 1e-4f);
+}
 
 // A culled rig keeps its state, clip time and ends while nothing draws the world, and shows the
 // right pose as soon as something does.

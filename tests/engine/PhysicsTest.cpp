@@ -136,6 +136,31 @@ TEST_F(PhysicsFixture, AStandingBodySeesItsFieldsAndItsParentsChange) {
   EXPECT_EQ(Take(), std::vector<std::string>{"Box<Zone"});
 }
 
+// A body standing in the same cells sees colliders placed there later: in a cell no collider
+// had touched before, in one that already holds another, and in a grid made again with new cells.
+TEST_F(PhysicsFixture, AStandingBodySeesCollidersPlacedInItsCells) {
+  auto* body = Make("Body", {0, 0, 0});
+  body->AddComponent<Rigidbody>();
+  body->AddComponent<HitRecorder>();
+  body->AddComponent<SphereCollider>();
+  auto* far = Make("Far", {0, 0, 2.5f});  // shares a cell with the body's box, out of its reach
+  far->AddComponent<BoxCollider>()->isTrigger = true;
+  for (int i = 0; i < 3; ++i) FixedStep();
+  EXPECT_TRUE(Take().empty());
+  auto place = [&](const std::string& name, Vector3 at) {
+    auto* go = Make(name, at);
+    go->AddComponent<BoxCollider>()->isTrigger = true;
+    FixedStep();
+    return Take();
+  };
+  EXPECT_EQ(place("Below", {0, -0.9f, 0}), std::vector<std::string>{"Body<Below"});  // a new cell
+  EXPECT_EQ(place("Beside", {0, 0, 0.9f}), std::vector<std::string>{"Body<Beside"});  // Far's cell
+  world.physics().SetCellSize(0.5f);
+  FixedStep();
+  Take();
+  EXPECT_EQ(place("Above", {0, 0.9f, 0}), std::vector<std::string>{"Body<Above"});
+}
+
 TEST_F(PhysicsFixture, WhichPairsCount) {
   struct Case {
     const char* what;

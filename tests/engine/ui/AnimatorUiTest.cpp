@@ -38,7 +38,7 @@ TEST_F(UiFixture, TheAnimatorDrivesEveryInterfaceProperty) {
 
   menu->gameObject().SetActive(false);
   auto* anim = menu->gameObject().AddComponent<Animator>();
-  anim->updateMode = AnimatorUpdateMode::UnscaledTime;
+  anim->SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
   AnimatorState show;
   show.name = "Show";
   show.clip = clip;

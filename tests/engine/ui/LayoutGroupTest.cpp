@@ -1,6 +1,7 @@
 // Lists that lay out their rows and grow with them, and rows that share a width.
 #include "tests/engine/ui/UiFixture.h"
 
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
@@ -49,6 +50,63 @@ TEST_F(UiFixture, AColumnPlacesItsRowsAndGrowsWithThem) {
   world.Step();
   EXPECT_NEAR(label->rect().height, text->preferredHeight(), 0.01f);
   EXPECT_GT(label->rect().height, 40.f);
+}
+
+// A row moved from a list on one canvas to a list on another: both lists lay out again, and
+// touches find the row where it now is; one moved while hidden is laid out when it shows.
+TEST_F(UiFixture, ARowMovedBetweenListsOfTwoCanvases) {
+  auto list = [&](Canvas* canvas, const char* name, float from) {  // the left or right half's top
+    RectTransform* l = Element(name, canvas, Vector2(from, 1.f), Vector2(from + 0.5f, 1.f), Vector2(0.f),
+                               Vector2(0.f), Vector2(0.5f, 1.f));
+    With<VerticalLayoutGroup>(l)->childForceExpandHeight = false;
+    With<ContentSizeFitter>(l)->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    return l;
+  };
+  auto row = [&](RectTransform* parent, const std::string& name) {
+    RectTransform* r = Element(name, parent);
+    With<LayoutElement>(r)->preferredHeight = 100.f;
+    With<Image>(r);
+    return r;
+  };
+  // what is under a point, each with the canvas that lists it: "A@Right B@Left"
+  auto hit = [&](Vector2 p) {
+    std::vector<RaycastResult> hits;
+    UiSystem::Of(world).events().RaycastAll(p, hits);
+    std::string out;
+    for (auto& h : hits) out += (out.empty() ? "" : " ") + h.gameObject->name + "@" + h.canvas->gameObject().name;
+    return out;
+  };
+  RectTransform* left = list(MakeCanvas("Left", 0), "LeftList", 0.f);
+  RectTransform* right = list(MakeCanvas("Right", 1), "RightList", 0.5f);
+  RectTransform* a = row(left, "A");
+  RectTransform* b = row(left, "B");
+  RectTransform* c = row(right, "C");
+  world.Step();
+  ASSERT_NEAR(left->rect().height, 200.f, 0.01f);
+  const Vector2 second = Centre(b);  // where B is, below A
+  ASSERT_EQ(hit(Centre(a)), "A@Left");  // both canvases have listed their elements
+  ASSERT_EQ(hit(Centre(c)), "C@Right");
+  a->transform().SetParent(&right->transform(), false);
+  world.Step();
+  EXPECT_NEAR(left->rect().height, 100.f, 0.01f);
+  EXPECT_NEAR(right->rect().height, 200.f, 0.01f);
+  EXPECT_NEAR(Centre(b).y, Centre(c).y, 0.01f) << "B moved up to the top of its list";
+  EXPECT_NEAR(Centre(a).y, second.y, 0.01f) << "A is second in the right list";
+  EXPECT_EQ(hit(Centre(a)), "A@Right");
+  EXPECT_EQ(hit(Centre(b)), "B@Left");
+  // moved back while hidden, then shown
+  a->gameObject().SetActive(false);
+  world.Step();
+  a->transform().SetParent(&left->transform(), false);
+  a->transform().SetSiblingIndex(0);
+  world.Step();
+  EXPECT_NEAR(right->rect().height, 100.f, 0.01f);
+  a->gameObject().SetActive(true);
+  world.Step();
+  EXPECT_NEAR(left->rect().height, 200.f, 0.01f);
+  EXPECT_NEAR(Centre(a).y, Centre(c).y, 0.01f) << "A is first in the left list again";
+  EXPECT_EQ(hit(Centre(a)), "A@Left");
+  EXPECT_EQ(hit(second), "B@Left");
 }
 
 TEST_F(UiFixture, ARowSharesSpareWidthByFlexibility) {
