@@ -251,12 +251,16 @@ uint32_t GlRenderer::SketchProgram() {
   return sketchProgram_;
 }
 
+bool GlRenderer::BuildDeferred() {
+  if (scene_->BuildDeferred()) return true;
+  if (sketchBuilt_) return false;
+  SketchProgram();
+  return true;
+}
+
 void GlRenderer::Render(World& world, int width, int height) {
   // after the first frame, what it did not need: a program a frame (under a millisecond each)
-  if (drawnOnce_ && deferredLeft_ && !scene_->BuildDeferred()) {
-    deferredLeft_ = !sketchBuilt_;
-    SketchProgram();
-  }
+  if (drawnOnce_ && deferredLeft_) deferredLeft_ = BuildDeferred();
   drawnOnce_ = true;
   RenderTargets(world);
   ui_->Begin(world);  // the interface's new glyphs and pictures get ready while the scene is drawn

@@ -71,6 +71,7 @@ class GlRenderer {
   bool sketchBuilt_ = false;
   bool drawnOnce_ = false, deferredLeft_ = true;
   uint32_t SketchProgram();
+  bool BuildDeferred();  // builds one of those; false when none was left
   std::unordered_map<const Camera*, double> lastDrawn_;  // real time of each texture camera's last picture
   std::unordered_map<const Camera*, uint64_t> digests_;  // and what it showed (SceneRenderer::Digest)
   RenderStats mainStats_;

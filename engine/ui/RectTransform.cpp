@@ -9,6 +9,7 @@
 #include "engine/Validation.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -63,9 +64,7 @@ void RectTransform::OnEnable() {
 void RectTransform::OnDisable() {
   if (!world()) return;
   // the hit areas of the graphics beside it point at it; an element without graphics is in no list
-  bool drawn = false;
-  for (const auto& c : gameObject().components()) drawn = drawn || (c->type().roles & kRoleGraphic);
-  if (drawn)
+  if (GetComponent<Graphic>())
     if (Canvas* c = canvas()) c->MarkContentDirty();
   if (RectTransform* p = parentRect()) UiSystem::Of(*world()).QueueLayoutRebuild(p);
 }
