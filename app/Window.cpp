@@ -95,6 +95,11 @@ class ContentReader {
   ContentReader(std::shared_ptr<engine::Content> content, std::string scene)
       : sceneRead_(namedRead_.get_future()), shown_(firstFrame_.get_future().share()) {
     thread_ = std::thread([this, content = std::move(content), scene = std::move(scene)] {
+      // The scene's files are wanted once the window and its GL context are up, which takes longer
+      // than reading them; on two cores this thread would otherwise take turns with the window's
+      // own start and the driver's loading, and delay both. When the window waits for the files,
+      // a core is free for this thread anyway.
+      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
       content->PreloadNamed(scene);  // never throws: a file that fails is left to the scene's load
       namedRead_.set_value();
       shown_.wait();
@@ -139,8 +144,6 @@ int RunWindow(const WindowOptions& o) {
   // before the first thread
   TuneAllocator();
   engine::SdlPlatform::PrepareProcess();
-  // the GL driver loads while SDL reaches the display and the content is read
-  engine::GlDriverPreload driver;
   stage("command line read");
   if (!engine::SdlPlatform::DisplayAvailable()) {
     std::cerr << "error: no display to open a window on (DISPLAY is not set)\n";
@@ -153,8 +156,13 @@ int RunWindow(const WindowOptions& o) {
     return 1;
   }
   auto content = std::make_shared<engine::Content>(scene.root);
-  // the content is read while the window and its GL context come up, which takes a while
+  // The content is read, and the GL driver loaded, while SDL reaches the display. The driver's
+  // loading holds the program's library loader for 20-30 ms, and starting a thread or opening a
+  // library waits for the loader: so the reader's thread starts, and SDL opens the libraries of its
+  // start, before the driver begins to load.
   ContentReader reader(content, scene.path);
+  engine::SdlPlatform::StartEvents();
+  engine::GlDriverPreload driver;
   engine::SdlOptions so;
   so.width = o.width;
   so.height = o.height;

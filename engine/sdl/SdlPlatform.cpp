@@ -43,6 +43,11 @@ void SdlPlatform::PrepareProcess() {
 #endif
 }
 
+void SdlPlatform::StartEvents() {
+  // a failure here is the constructor's to report, when it starts the video
+  SDL_InitSubSystem(SDL_INIT_EVENTS);
+}
+
 std::filesystem::path SdlPlatform::UserDataFolder() {
   char* p = SDL_GetPrefPath("CulpritDash", "culprit-dash");
   std::filesystem::path folder = p ? std::filesystem::path(p) : std::filesystem::current_path() / "data";

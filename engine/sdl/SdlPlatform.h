@@ -43,6 +43,11 @@ class SdlPlatform final : public Platform {
   // too, for programs with a single thread): a session with no message bus keeps none, instead of
   // the bus library forking the whole program to launch one at every start.
   static void PrepareProcess();
+  // Starts SDL's events, which also opens the desktop bus library SDL's start opens: a program
+  // that loads other libraries on a thread (the GL driver) calls it first, so that the window's
+  // start does not wait for that loading to let go of the library loader. The constructor starts
+  // the rest; the destructor stops all.
+  static void StartEvents();
   // The user's private data folder of the game (created when missing): the window's saves and
   // preferences live in it, and the headless main job's progress in a folder below.
   static std::filesystem::path UserDataFolder();
