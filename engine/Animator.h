@@ -250,7 +250,22 @@ class Animator : public Component {
     int owner = 0;
     uint8_t wrote = 0;
     uint32_t version = 0;
+    // A settled position binding: how many components its object had (a rect transform added
+    // since would take every write)
+    size_t components = 0;
   };
+  // After a full evaluation that leaves a non-looping clip past its end, with no transition and its
+  // end reported, every later frame poses the same values. While the state, the clip, the
+  // departures, the culling and each target's value stay as they were then, a frame writes nothing
+  // and only the clip time moves (Steady). Anything else takes the full evaluation.
+  struct Settled {
+    bool on = false;
+    const AnimationClip* clip = nullptr;
+    uint64_t departures = 0;
+    bool culled = false;
+  };
+  bool Steady(const AnimatorState& s) const;
+  void Settle(const AnimatorState& s);
   template <class T>
   bool Kept(const Binding& b, const Transform& t, const T& want, const T& now);
   void Wrote(const Binding& b, const Transform& t);
@@ -303,6 +318,7 @@ class Animator : public Component {
     bool known = false;
   };
   mutable Choice choice_;
+  Settled settled_;
   std::vector<std::string> unknownParameters_;
   std::vector<std::string> unboundPaths_;
   std::vector<Binding> bindings_;
