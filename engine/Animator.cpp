@@ -621,29 +621,60 @@ void Animator::Evaluate(float dt) {
   clipEnded.Invoke(name);
 }
 
-namespace {
-// The clip time a non-looping clip past its end is posed at.
-float EndTime(const AnimationClip& clip) { return clip.length > 0.f ? clip.length : 0.f; }
-
-// The value a full pose writes for one axis once the transition is over.
-float Posed(const int* channels, const float* values, int axis, float current) {
-  return channels[axis] >= 0 ? values[axis] : current;
-}
-bool SameBits(float a, float b) { return Bits(a) == Bits(b); }
-}  // namespace
-
 void Animator::Settle(const AnimatorState& s) {
   const AnimationClip& clip = *s.clip;
   if (clip.loop || !endReported_ || !(stateTime_ >= clip.length)) return;
   if (blendTime_ > 0.f && stateTime_ < blendTime_) return;
   const bool culled = cullingMode == AnimatorCullingMode::CullUpdateTransforms && !world()->renderer;
-  for (Binding& b : bindings_) {
+  std::vector<Held>& held = settled_.held;
+  held.clear();
+  for (const Binding& b : bindings_) {
     if (b.group == 4) return;  // an anchored place is placed again at each write
-    if (b.group == 0 && b.resolved && !culled) {
-      GameObject& go = static_cast<Transform*>(b.resolved)->gameObject();
-      if (go.GetComponent<RectTransform>()) return;  // so is an interface element's position
-      b.components = go.components().size();
+    if (!b.resolved || (culled && b.group < 3)) continue;
+    Held h{b.resolved, b.group, {0, 0, 0, 0}, 0, 0};
+    auto keep = [&h](auto... v) {
+      int i = 0;
+      ((h.bits[i++] = Bits(v)), ...);
+    };
+    if (b.group < 3) {
+      const auto* tr = static_cast<const Transform*>(b.resolved);
+      h.version = tr->localVersion();
+      if (b.group == 1) {
+        const Quaternion r = tr->localRotation();
+        keep(r.x, r.y, r.z, r.w);
+      } else {
+        const Vector3 v = b.group == 0 ? tr->localPosition() : tr->localScale();
+        keep(v.x, v.y, v.z);
+      }
+      if (b.group == 0) {
+        const GameObject& go = tr->gameObject();
+        if (go.GetComponent<RectTransform>()) return;  // so is an interface element's position
+        h.components = go.components().size();
+      }
+    } else {
+      switch (b.group) {
+        case 3: h.bits[0] = static_cast<const Transform*>(b.resolved)->gameObject().activeSelf(); break;
+        case 5: {
+          const Vector2 v = static_cast<const RectTransform*>(b.resolved)->sizeDelta();
+          keep(v.x, v.y);
+          break;
+        }
+        case 6: {
+          const auto* g = static_cast<const WidgetGroup*>(b.resolved);
+          keep(g->alpha);
+          h.bits[1] = g->blocksRaycasts;
+          break;
+        }
+        case 7: {
+          const Color& c = static_cast<const Graphic*>(b.resolved)->color;
+          keep(c.x, c.y, c.z, c.w);
+          break;
+        }
+        case 8: keep(static_cast<const Image*>(b.resolved)->fillAmount()); break;
+        default: return;
+      }
     }
+    held.push_back(h);
   }
   settled_.on = true;
   settled_.clip = &clip;
@@ -651,8 +682,8 @@ void Animator::Settle(const AnimatorState& s) {
   settled_.culled = culled;
 }
 
-// True when the full pose would write nothing: every value it would write is already there, from
-// this animator's own last write for the transforms (their change counters have not moved since).
+// True when the full pose would write nothing: every target holds what it held after the pose
+// that settled the animator.
 bool Animator::Steady(const AnimatorState& s) const {
   const AnimationClip* clip = s.clip.get();
   if (clip != settled_.clip || clip->loop || !(stateTime_ >= clip->length)) return false;
@@ -661,61 +692,50 @@ bool Animator::Steady(const AnimatorState& s) const {
   if (w.departuresVersion() != settled_.departures) return false;
   const bool culled = cullingMode == AnimatorCullingMode::CullUpdateTransforms && !w.renderer;
   if (culled != settled_.culled) return false;
-  if (culled && bindsOnlyTransforms_) return true;
-  const uint32_t at = Bits(EndTime(*clip));
-  for (const Binding& b : bindings_) {
-    if (!b.resolved || (culled && b.group < 3)) continue;
-    if (b.clip != clip || b.atBits != at) return false;
-    const int* ch = b.channels;
-    const float* val = b.values;
-    if (b.group < 3) {
-      const auto* tr = static_cast<const Transform*>(b.resolved);
-      const Binding& o = bindings_[static_cast<size_t>(b.owner)];
-      if (tr->localVersion() != o.version || !(o.wrote & (1u << b.group))) return false;
-      if (b.group == 1) {
-        const Vector3 e(Posed(ch, val, 0, b.base.x), Posed(ch, val, 1, b.base.y), Posed(ch, val, 2, b.base.z));
-        if (!b.hasEuler || Bits(e.x) != b.eulerBits[0] || Bits(e.y) != b.eulerBits[1] || Bits(e.z) != b.eulerBits[2])
-          return false;
-        const Quaternion now = tr->localRotation();
-        if (std::memcmp(&now, &b.rotation, sizeof now) != 0) return false;
-        continue;
-      }
-      const Vector3 v = b.group == 0 ? tr->localPosition() : tr->localScale();
-      const Vector3 want(Posed(ch, val, 0, v.x), Posed(ch, val, 1, v.y), Posed(ch, val, 2, v.z));
-      if (std::memcmp(&want, &v, sizeof v) != 0) return false;
-      if (b.group == 0 && tr->gameObject().components().size() != b.components) return false;
-      continue;
-    }
-    switch (b.group) {
-      case 3:
-      {
-        const bool active = static_cast<const Transform*>(b.resolved)->gameObject().activeSelf();
-        if ((Posed(ch, val, 0, active ? 1.f : 0.f) >= 0.5f) != active) return false;
+  for (const Held& h : settled_.held) {
+    auto same = [&h](auto... v) {
+      int i = 0;
+      return ((h.bits[i++] == Bits(v)) && ...);
+    };
+    switch (h.group) {
+      case 0:
+      case 2: {
+        const auto* tr = static_cast<const Transform*>(h.target);
+        if (tr->localVersion() != h.version) return false;
+        const Vector3 v = h.group == 0 ? tr->localPosition() : tr->localScale();
+        if (!same(v.x, v.y, v.z)) return false;
+        if (h.group == 0 && tr->gameObject().components().size() != h.components) return false;
         break;
       }
+      case 1: {
+        const auto* tr = static_cast<const Transform*>(h.target);
+        if (tr->localVersion() != h.version) return false;
+        const Quaternion r = tr->localRotation();
+        if (!same(r.x, r.y, r.z, r.w)) return false;
+        break;
+      }
+      case 3:
+        if (h.bits[0] != static_cast<uint32_t>(static_cast<const Transform*>(h.target)->gameObject().activeSelf()))
+          return false;
+        break;
       case 5: {
-        const Vector2 v = static_cast<const RectTransform*>(b.resolved)->sizeDelta();
-        if (Vector2(Posed(ch, val, 0, v.x), Posed(ch, val, 1, v.y)) != v) return false;
+        const Vector2 v = static_cast<const RectTransform*>(h.target)->sizeDelta();
+        if (!same(v.x, v.y)) return false;
         break;
       }
       case 6: {
-        const auto* g = static_cast<const WidgetGroup*>(b.resolved);
-        if (!SameBits(Posed(ch, val, 0, g->alpha), g->alpha)) return false;
-        if ((Posed(ch, val, 1, g->blocksRaycasts ? 1.f : 0.f) >= 0.5f) != g->blocksRaycasts) return false;
+        const auto* g = static_cast<const WidgetGroup*>(h.target);
+        if (!same(g->alpha) || h.bits[1] != static_cast<uint32_t>(g->blocksRaycasts)) return false;
         break;
       }
       case 7: {
-        const Color& c = static_cast<const Graphic*>(b.resolved)->color;
-        for (int axis = 0; axis < 4; ++axis)
-          if (!SameBits(Posed(ch, val, axis, c[axis]), c[axis])) return false;
+        const Color& c = static_cast<const Graphic*>(h.target)->color;
+        if (!same(c.x, c.y, c.z, c.w)) return false;
         break;
       }
-      case 8: {
-        const float now = static_cast<const Image*>(b.resolved)->fillAmount();
-        const float v = Posed(ch, val, 0, now);
-        if (!SameBits(std::isfinite(v) ? Clamp01(v) : 0.f, now)) return false;
+      case 8:
+        if (!same(static_cast<const Image*>(h.target)->fillAmount())) return false;
         break;
-      }
       default: return false;
     }
   }

@@ -250,19 +250,25 @@ class Animator : public Component {
     int owner = 0;
     uint8_t wrote = 0;
     uint32_t version = 0;
-    // A settled position binding: how many components its object had (a rect transform added
-    // since would take every write)
-    size_t components = 0;
   };
   // After a full evaluation that leaves a non-looping clip past its end, with no transition and its
-  // end reported, every later frame poses the same values. While the state, the clip, the
-  // departures, the culling and each target's value stay as they were then, a frame writes nothing
-  // and only the clip time moves (Steady). Anything else takes the full evaluation.
+  // end reported, every later frame poses the same values: what the targets hold then is what
+  // posing them again gives. While the state, the clip, the departures, the culling and every
+  // target's value (and a transform's change counter) stay as they were then, a frame writes
+  // nothing and only the clip time moves (Steady). Anything else takes the full evaluation.
+  struct Held {
+    const Object* target;
+    int group;
+    uint32_t bits[4];      // the posed values, bit for bit
+    uint32_t version;      // a transform's change counter
+    size_t components;     // a position's object's component count (a rect transform added takes every write)
+  };
   struct Settled {
     bool on = false;
     const AnimationClip* clip = nullptr;
     uint64_t departures = 0;
     bool culled = false;
+    std::vector<Held> held;
   };
   bool Steady(const AnimatorState& s) const;
   void Settle(const AnimatorState& s);
