@@ -500,12 +500,12 @@ struct PhysicsScene::Impl {
       e.body = BodyOf(*e.collider, leaving);
       e.bodyVersion = world->bodyLinksVersion();
     }
-    float fields[8];
+    float fields[8] = {};  // all eight compared: a fixed-size comparison needs no library call
     const int fieldCount = e.collider->ShapeFields(fields);
     const Transform& tr = e.collider->transform();
     const uint32_t version = tr.worldVersion();
     const bool sameFields = e.placed && e.fieldCount == fieldCount &&
-                            std::memcmp(e.fields, fields, sizeof(float) * static_cast<size_t>(fieldCount)) == 0;
+                            std::memcmp(e.fields, fields, sizeof fields) == 0;
     if (sameFields && e.placedBody == e.body && e.worldVersion == version) return;
     const Matrix4& m = tr.localToWorldMatrix();
     const Vector3 linear[3] = {Vector3(m[0]), Vector3(m[1]), Vector3(m[2])};
