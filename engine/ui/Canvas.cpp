@@ -3,7 +3,6 @@
 #include "engine/ui/Canvas.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
@@ -35,17 +34,6 @@ ENGINE_NAMED_ENUM_DEFINE(CanvasScaler::ScaleMode, kScaleModes, "scale mode")
 ENGINE_NAMED_ENUM_DEFINE(CanvasScaler::ScreenMatchMode, kScreenMatchModes, "screen match mode")
 
 float CanvasScaler::ScaleFor(int w, int h) const {
-  Inputs now{w, h, uiScaleMode, screenMatchMode, scaleFactor, matchWidthOrHeight, referenceResolution,
-             landscapeReferenceResolution};
-  // compared bit for bit: an equal value of another sign or a NaN is worked out again
-  if (known_ && std::memcmp(&now, &seen_, sizeof now) == 0) return scale_;
-  scale_ = Compute(w, h);
-  seen_ = now;
-  known_ = true;
-  return scale_;
-}
-
-float CanvasScaler::Compute(int w, int h) const {
   float s = 1.f;
   if (uiScaleMode == ScaleMode::ConstantPixelSize) {
     s = scaleFactor;

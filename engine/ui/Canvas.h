@@ -122,22 +122,6 @@ class CanvasScaler : public Component {
     v("screenMatchMode", screenMatchMode);
     v("matchWidthOrHeight", matchWidthOrHeight);
   }
-
- private:
-  // the layout asks several times a frame for the same screen: the last answer is kept with what
-  // it was worked out from
-  struct Inputs {
-    int width, height;
-    ScaleMode mode;
-    ScreenMatchMode match;
-    float factor, matchWidthOrHeight;
-    Vector2 reference, landscapeReference;
-  };
-  static_assert(sizeof(Inputs) == 40, "compared as raw bytes: no padding");
-  float Compute(int screenWidth, int screenHeight) const;
-  mutable Inputs seen_{};
-  mutable float scale_ = 0.f;
-  mutable bool known_ = false;
 };
 
 ENGINE_NAMED_ENUM_TRAITS(CanvasScaler::ScaleMode)

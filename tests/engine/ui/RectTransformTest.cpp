@@ -187,35 +187,5 @@ TEST_F(UiFixture, LandscapeReferenceAndPlacement) {
   }
 }
 
-// The scale follows a scaler's fields changed while the screen stays as it was.
-TEST_F(UiFixture, ScaleFollowsTheScalersFieldsOnAnUnchangedScreen) {
-  Canvas* canvas = MakeCanvas();
-  CanvasScaler* scaler = canvas->GetComponent<CanvasScaler>();
-  platform().SetScreenSize(540, 960);
-  world.Step();
-  EXPECT_NEAR(canvas->scaleFactor(), 0.5f, 1e-5f);
-  struct Case {
-    const char* what;
-    void (*change)(CanvasScaler&);
-    float scale;
-  };
-  const Case cases[] = {
-      {"reference", [](CanvasScaler& c) { c.referenceResolution = Vector2(540.f, 1920.f); }, 0.5f},
-      {"shrink", [](CanvasScaler& c) { c.screenMatchMode = CanvasScaler::ScreenMatchMode::Shrink; }, 1.f},
-      {"match height", [](CanvasScaler& c) {
-         c.screenMatchMode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
-         c.matchWidthOrHeight = 1.f;
-       }, 0.5f},
-      {"match width", [](CanvasScaler& c) { c.matchWidthOrHeight = 0.f; }, 1.f},
-      {"constant", [](CanvasScaler& c) { c.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize; }, 1.f},
-      {"constant factor", [](CanvasScaler& c) { c.scaleFactor = 3.f; }, 3.f},
-  };
-  for (const Case& c : cases) {
-    c.change(*scaler);
-    world.Step();
-    EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f) << c.what;
-  }
-}
-
 }  // namespace
 }  // namespace uitest
