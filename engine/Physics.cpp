@@ -53,10 +53,12 @@ struct Placement {
   float len[3];
 };
 
+Vector3 PlacedCenter(const Matrix4& m, const Vector3& localCenter) { return Vector3(m * Vector4(localCenter, 1.f)); }
+
 Placement Place(const Transform& t, const Vector3& localCenter) {
   const Matrix4& m = t.localToWorldMatrix();
   Placement p;
-  p.center = Vector3(m * Vector4(localCenter, 1.f));
+  p.center = PlacedCenter(m, localCenter);
   for (int i = 0; i < 3; ++i) {
     p.col[i] = Vector3(m[i]);
     p.len[i] = glm::length(p.col[i]);
@@ -273,8 +275,10 @@ ColliderShape CapsuleCollider::WorldShape() const {
   s.radius = std::abs(radius) * std::max(p.len[(d + 1) % 3], p.len[(d + 2) % 3]);
   float half = std::abs(height) * 0.5f * p.len[d];
   float seg = std::max(0.f, half - s.radius);
-  s.p0 = p.center - u[d] * seg;
-  s.p1 = p.center + u[d] * seg;
+  s.segment = true;
+  s.reach = u[d] * seg;
+  s.p0 = p.center - s.reach;
+  s.p1 = p.center + s.reach;
   return s;
 }
 
@@ -388,6 +392,7 @@ struct Entry {
   uint32_t worldVersion = 0;
   int fieldCount = 0;
   float fields[8] = {};
+  Vector3 linear[3] = {};  // the world matrix's turn and scale `shape` was worked out with
   Rigidbody* placedBody = nullptr;
   int32_t listIndex = -1;  // in the dynamic or large list
   uint32_t stamp = 0;      // last query that met it
@@ -495,18 +500,27 @@ struct PhysicsScene::Impl {
       e.body = BodyOf(*e.collider, leaving);
       e.bodyVersion = world->bodyLinksVersion();
     }
-    float fields[8];
+    float fields[8] = {};  // all eight compared: a fixed-size comparison needs no library call
     const int fieldCount = e.collider->ShapeFields(fields);
-    const uint32_t version = e.collider->transform().worldVersion();
-    if (e.placed && e.placedBody == e.body && e.worldVersion == version && e.fieldCount == fieldCount &&
-        std::memcmp(e.fields, fields, sizeof(float) * static_cast<size_t>(fieldCount)) == 0)
-      return;
+    const Transform& tr = e.collider->transform();
+    const uint32_t version = tr.worldVersion();
+    const bool sameFields = e.placed && e.fieldCount == fieldCount &&
+                            std::memcmp(e.fields, fields, sizeof fields) == 0;
+    if (sameFields && e.placedBody == e.body && e.worldVersion == version) return;
+    const Matrix4& m = tr.localToWorldMatrix();
+    const Vector3 linear[3] = {Vector3(m[0]), Vector3(m[1]), Vector3(m[2])};
+    // most moves are translations (platforms, the runner): only the center is worked out again
+    if (sameFields && std::memcmp(e.linear, linear, sizeof linear) == 0) {
+      e.shape.MoveTo(PlacedCenter(m, e.collider->center));
+    } else {
+      std::memcpy(e.linear, linear, sizeof linear);
+      e.fieldCount = fieldCount;
+      std::memcpy(e.fields, fields, sizeof fields);
+      e.shape = e.collider->WorldShape();
+    }
     e.placed = true;
     e.placedBody = e.body;
     e.worldVersion = version;
-    e.fieldCount = fieldCount;
-    std::memcpy(e.fields, fields, sizeof fields);
-    e.shape = e.collider->WorldShape();
     Where want = Where::Nowhere;
     CellRange range;
     if (ShapeFinite(e.shape)) {

@@ -23,6 +23,18 @@ struct ColliderShape {
   Vector3 halfExtents{0.f};                                                 // box: along axes
   Vector3 p0{0.f}, p1{0.f};                                                 // round: segment
   float radius = 0.f;                                                       // round
+  // round: p0 and p1 are center -/+ reach, else both are center; kept so that a shape carried
+  // by a translation is placed exactly as WorldShape would place it there
+  bool segment = false;
+  Vector3 reach{0.f};
+
+  // The same shape with its center at `c` (the transform moved without turning or scaling).
+  void MoveTo(const Vector3& c) {
+    center = c;
+    if (kind == Kind::Box) return;
+    p0 = segment ? c - reach : c;
+    p1 = segment ? c + reach : c;
+  }
 };
 
 class Collider : public Component {

@@ -1,5 +1,5 @@
-// Trigger contacts: who is told, how often, which pairs count, shapes placed by their transforms,
-// and the broad phase against a brute-force search.
+// Trigger contacts: who is told, how often, which pairs count, shapes placed by their transforms
+// and carried by translations, and the broad phase against a brute-force search.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -308,6 +308,15 @@ TEST_F(PhysicsFixture, ShapesFollowRotationScaleMirrorAndCenter) {
     probe->transform().SetPosition(c.probe);
     w.Step(0.02f);
     EXPECT_EQ(w.Service<Hits>().log.size(), c.overlaps ? 1u : 0u) << c.what;
+    // the same again once both are carried by a translation (a shape moved without turning or
+    // scaling is placed from the one it had)
+    probe->transform().SetPosition(c.probe + Vector3(50, 0, 0));
+    w.Step(0.02f);
+    const Vector3 by(9, -2, 4);
+    parent->transform().SetPosition(by);
+    probe->transform().SetPosition(c.probe + by);
+    w.Step(0.02f);
+    EXPECT_EQ(w.Service<Hits>().log.size(), c.overlaps ? 2u : 0u) << c.what << ", carried";
   }
 }
 
