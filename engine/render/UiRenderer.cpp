@@ -28,7 +28,10 @@ namespace engine {
 namespace {
 
 // One program per shade: a software rasteriser pays per pixel for every varying and every
-// instruction, so each draws with only what its shade needs.
+// instruction, so each draws with only what its shade needs. The picture's shade takes the glyph's
+// inputs all the same (it reads the two it does not need times uNone, which is never set, so 0):
+// the software rasteriser builds a triangle set-up per distinct set of fragment inputs, a few
+// milliseconds each at the first frame, and two more interpolated inputs cost nothing measurable.
 const char* kUiVertex = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -42,7 +45,7 @@ out vec2 vPos;
 #ifndef PLAIN
 out vec2 vUv;
 #endif
-#ifdef GLYPH
+#ifndef PLAIN
 out vec4 vOutline;
 out vec2 vParams;
 #endif
@@ -53,7 +56,7 @@ void main() {
 #ifndef PLAIN
   vUv = aUv;
 #endif
-#ifdef GLYPH
+#ifndef PLAIN
   vOutline = aOutline;
   vParams = aParams.yz;
 #endif
@@ -69,9 +72,12 @@ in vec2 vPos;
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
-#ifdef GLYPH
+#ifndef PLAIN
 in vec4 vOutline;
 in vec2 vParams;
+#endif
+#ifdef PICTURE
+uniform float uNone;
 #endif
 out vec4 fragColor;
 void main() {
@@ -86,7 +92,7 @@ void main() {
   vec4 outlineColor = vec4(vOutline.rgb, 1.0) * (vOutline.a * outline);
   vec4 c = fillColor + outlineColor * (1.0 - fillColor.a);
 #elif defined(PICTURE)
-  vec4 c = texture(uTex, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+  vec4 c = texture(uTex, vUv) * vec4(vColor.rgb * vColor.a, vColor.a) + (vOutline + vParams.xyxy) * uNone;
 #else
   vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);
 #endif
