@@ -374,6 +374,7 @@ void Animator::Enter(int index, float time) {
 }
 
 void Animator::Rebind() {
+  settled_.on = false;
   bindings_.clear();
   bindsOnlyTransforms_ = true;
   unboundPaths_.clear();
@@ -596,6 +597,8 @@ void Animator::Evaluate(float dt) {
   float before = stateTime_;
   float rate = speed * s->speed;
   if (std::isfinite(rate)) stateTime_ += dt * rate;
+  if (settled_.on && Steady(*s)) return;
+  settled_.on = false;
   Pose();
   if (!gameObject().activeInHierarchy() || current_ < 0) return;
   // 3. its end
@@ -609,7 +612,7 @@ void Animator::Evaluate(float dt) {
   } else if (clip.length > 0.f && stateTime_ != before) {
     ended = std::floor(before / clip.length) != std::floor(stateTime_ / clip.length);
   }
-  if (!ended) return;
+  if (!ended) return Settle(*s);
   Ref<Animator> self(this);
   std::string name = s->name;
   // the listeners may change parameters, the current state or the hierarchy
@@ -618,11 +621,133 @@ void Animator::Evaluate(float dt) {
   clipEnded.Invoke(name);
 }
 
+void Animator::Settle(const AnimatorState& s) {
+  const AnimationClip& clip = *s.clip;
+  if (clip.loop || !endReported_ || !(stateTime_ >= clip.length)) return;
+  if (blendTime_ > 0.f && stateTime_ < blendTime_) return;
+  const bool culled = cullingMode == AnimatorCullingMode::CullUpdateTransforms && !world()->renderer;
+  std::vector<Held>& held = settled_.held;
+  held.clear();
+  for (const Binding& b : bindings_) {
+    if (b.group == 4) return;  // an anchored place is placed again at each write
+    if (!b.resolved || (culled && b.group < 3)) continue;
+    Held h{b.resolved, b.group, {0, 0, 0, 0}, 0, 0};
+    auto keep = [&h](auto... v) {
+      int i = 0;
+      ((h.bits[i++] = Bits(v)), ...);
+    };
+    if (b.group < 3) {
+      const auto* tr = static_cast<const Transform*>(b.resolved);
+      h.version = tr->localVersion();
+      if (b.group == 1) {
+        const Quaternion r = tr->localRotation();
+        keep(r.x, r.y, r.z, r.w);
+      } else {
+        const Vector3 v = b.group == 0 ? tr->localPosition() : tr->localScale();
+        keep(v.x, v.y, v.z);
+      }
+      if (b.group == 0) {
+        const GameObject& go = tr->gameObject();
+        if (go.GetComponent<RectTransform>()) return;  // so is an interface element's position
+        h.components = go.components().size();
+      }
+    } else {
+      switch (b.group) {
+        case 3: h.bits[0] = static_cast<const Transform*>(b.resolved)->gameObject().activeSelf(); break;
+        case 5: {
+          const Vector2 v = static_cast<const RectTransform*>(b.resolved)->sizeDelta();
+          keep(v.x, v.y);
+          break;
+        }
+        case 6: {
+          const auto* g = static_cast<const WidgetGroup*>(b.resolved);
+          keep(g->alpha);
+          h.bits[1] = g->blocksRaycasts;
+          break;
+        }
+        case 7: {
+          const Color& c = static_cast<const Graphic*>(b.resolved)->color;
+          keep(c.x, c.y, c.z, c.w);
+          break;
+        }
+        case 8: keep(static_cast<const Image*>(b.resolved)->fillAmount()); break;
+        default: return;
+      }
+    }
+    held.push_back(h);
+  }
+  settled_.on = true;
+  settled_.clip = &clip;
+  settled_.departures = world()->departuresVersion();
+  settled_.culled = culled;
+}
+
+// True when the full pose would write nothing: every target holds what it held after the pose
+// that settled the animator.
+bool Animator::Steady(const AnimatorState& s) const {
+  const AnimationClip* clip = s.clip.get();
+  if (clip != settled_.clip || clip->loop || !(stateTime_ >= clip->length)) return false;
+  if (blendTime_ > 0.f && stateTime_ < blendTime_) return false;
+  const World& w = *world();
+  if (w.departuresVersion() != settled_.departures) return false;
+  const bool culled = cullingMode == AnimatorCullingMode::CullUpdateTransforms && !w.renderer;
+  if (culled != settled_.culled) return false;
+  for (const Held& h : settled_.held) {
+    auto same = [&h](auto... v) {
+      int i = 0;
+      return ((h.bits[i++] == Bits(v)) && ...);
+    };
+    switch (h.group) {
+      case 0:
+      case 2: {
+        const auto* tr = static_cast<const Transform*>(h.target);
+        if (tr->localVersion() != h.version) return false;
+        const Vector3 v = h.group == 0 ? tr->localPosition() : tr->localScale();
+        if (!same(v.x, v.y, v.z)) return false;
+        if (h.group == 0 && tr->gameObject().components().size() != h.components) return false;
+        break;
+      }
+      case 1: {
+        const auto* tr = static_cast<const Transform*>(h.target);
+        if (tr->localVersion() != h.version) return false;
+        const Quaternion r = tr->localRotation();
+        if (!same(r.x, r.y, r.z, r.w)) return false;
+        break;
+      }
+      case 3:
+        if (h.bits[0] != static_cast<uint32_t>(static_cast<const Transform*>(h.target)->gameObject().activeSelf()))
+          return false;
+        break;
+      case 5: {
+        const Vector2 v = static_cast<const RectTransform*>(h.target)->sizeDelta();
+        if (!same(v.x, v.y)) return false;
+        break;
+      }
+      case 6: {
+        const auto* g = static_cast<const WidgetGroup*>(h.target);
+        if (!same(g->alpha) || h.bits[1] != static_cast<uint32_t>(g->blocksRaycasts)) return false;
+        break;
+      }
+      case 7: {
+        const Color& c = static_cast<const Graphic*>(h.target)->color;
+        if (!same(c.x, c.y, c.z, c.w)) return false;
+        break;
+      }
+      case 8:
+        if (!same(static_cast<const Image*>(h.target)->fillAmount())) return false;
+        break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------- lifecycle
 
 void Animator::OnEnable() {
   if (!needsReset_) return;
   needsReset_ = false;
+  settled_.on = false;
   ResetToDefaults();
   current_ = -1;
   stateTime_ = 0.f;

@@ -251,6 +251,27 @@ class Animator : public Component {
     uint8_t wrote = 0;
     uint32_t version = 0;
   };
+  // After a full evaluation that leaves a non-looping clip past its end, with no transition and its
+  // end reported, every later frame poses the same values: what the targets hold then is what
+  // posing them again gives. While the state, the clip, the departures, the culling and every
+  // target's value (and a transform's change counter) stay as they were then, a frame writes
+  // nothing and only the clip time moves (Steady). Anything else takes the full evaluation.
+  struct Held {
+    const Object* target;
+    int group;
+    uint32_t bits[4];      // the posed values, bit for bit
+    uint32_t version;      // a transform's change counter
+    size_t components;     // a position's object's component count (a rect transform added takes every write)
+  };
+  struct Settled {
+    bool on = false;
+    const AnimationClip* clip = nullptr;
+    uint64_t departures = 0;
+    bool culled = false;
+    std::vector<Held> held;
+  };
+  bool Steady(const AnimatorState& s) const;
+  void Settle(const AnimatorState& s);
   template <class T>
   bool Kept(const Binding& b, const Transform& t, const T& want, const T& now);
   void Wrote(const Binding& b, const Transform& t);
@@ -303,6 +324,7 @@ class Animator : public Component {
     bool known = false;
   };
   mutable Choice choice_;
+  Settled settled_;
   std::vector<std::string> unknownParameters_;
   std::vector<std::string> unboundPaths_;
   std::vector<Binding> bindings_;

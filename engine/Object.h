@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -34,6 +35,25 @@ class Object {
   friend struct CloneContext;
 };
 
+// A world's table of objects, as handles read it: a slot holds its object while the generation
+// matches the handle's.
+struct ObjectSlot {
+  Object* obj = nullptr;
+  uint32_t gen = 1;
+};
+
+namespace detail {
+// The world current on this thread (World::Scope): its handle and its table, so that a handle
+// into it is resolved inline without the table of worlds. A world is current only on the thread
+// that runs it, and it clears this before it goes.
+struct CurrentTable {
+  uint32_t worldSlot = 0;
+  uint32_t worldGen = 0;
+  const std::vector<ObjectSlot>* slots = nullptr;
+};
+extern thread_local constinit CurrentTable tCurrentTable;
+}  // namespace detail
+
 // Type-erased handle: the target's world and its place in it, each with the generation it had
 // when the handle was made. Worlds are looked up in a table of their own, so a handle that
 // outlives its world (or its target) reads as none instead of touching freed memory.
@@ -43,10 +63,16 @@ class RefBase {
   explicit RefBase(const Object* o) { Set(o); }
   void Set(const Object* o);
   void Reset() { worldSlot_ = 0; worldGen_ = 0; slot_ = 0; gen_ = 0; }
-  Object* GetObject() const;
+  Object* GetObject() const {
+    const detail::CurrentTable& t = detail::tCurrentTable;
+    if (worldSlot_ != t.worldSlot || worldGen_ != t.worldGen || worldSlot_ == 0) return GetObjectElsewhere();
+    const std::vector<ObjectSlot>& s = *t.slots;
+    return slot_ < s.size() && s[slot_].gen == gen_ ? s[slot_].obj : nullptr;
+  }
   bool operator==(const RefBase& o) const { return GetObject() == o.GetObject(); }
 
  protected:
+  Object* GetObjectElsewhere() const;  // a handle into another world, or none
   uint32_t worldSlot_ = 0;
   uint32_t worldGen_ = 0;
   uint32_t slot_ = 0;

@@ -37,8 +37,17 @@ size_t World::NextServiceId() {
   static std::atomic<size_t> next{0};
   return next.fetch_add(1, std::memory_order_relaxed);
 }
-World::Scope::Scope(World& w) : previous_(tCurrent) { tCurrent = &w; }
-World::Scope::~Scope() { tCurrent = previous_; }
+World::Scope::Scope(World& w) : previous_(tCurrent), previousTable_(detail::tCurrentTable) {
+  tCurrent = &w;
+  detail::tCurrentTable = {w.handleSlot_, w.handleGen_, &w.slots_};
+}
+// A world destroyed meanwhile (its own destructor runs in a scope of its own, after which its
+// handle is gone) leaves no table behind.
+World::Scope::~Scope() {
+  tCurrent = previous_;
+  const detail::CurrentTable& p = previousTable_;
+  detail::tCurrentTable = p.slots && FromHandle(p.worldSlot, p.worldGen) ? p : detail::CurrentTable{};
+}
 
 World& CurrentWorld() {
   if (!tCurrent)
@@ -124,7 +133,11 @@ void RefBase::Set(const Object* o) {
   gen_ = o->generation_;
 }
 
-Object* RefBase::GetObject() const {
+namespace detail {
+thread_local constinit CurrentTable tCurrentTable;
+}
+
+Object* RefBase::GetObjectElsewhere() const {
   if (worldSlot_ == 0) return nullptr;
   World* w = World::FromHandle(worldSlot_, worldGen_);
   return w ? w->ResolveSlot(slot_, gen_) : nullptr;

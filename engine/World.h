@@ -58,6 +58,7 @@ class World {
 
    private:
     World* previous_;
+    detail::CurrentTable previousTable_;
   };
 
   // ---- objects ----
@@ -227,10 +228,7 @@ class World {
   // Ends a routine that is not running: its error told, its owner's count lowered, its frames freed.
   static void EndRoutine(RoutineRunner& r);
 
-  struct Slot {
-    Object* obj = nullptr;
-    uint32_t gen = 1;
-  };
+  using Slot = ObjectSlot;
   void UnregisterObject(Object* o);
   void List(Component& c);
   void Unlist(Component& c);

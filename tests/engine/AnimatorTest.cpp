@@ -289,6 +289,25 @@ TEST_F(AnimatorFixture, ACulledRigIsPosedOnlyWhileTheWorldIsDrawn) {
   EXPECT_EQ(drawn, 1);
   EXPECT_NEAR(arm->transform().localPosition().x, 0.5f, 1e-4f);
 }
+
+// The same with a clip that has ended and poses its last frame: nothing changes from frame to
+// frame until something draws the world.
+TEST_F(AnimatorFixture, AnEndedClipOfACulledRigIsPosedOnceTheWorldIsDrawn) {
+  auto clip = Clip(1.f, false, {{"Body/Arm", AnimatedProperty::PositionX, AnimationCurve::Linear(0, 0, 1, 2)},
+                                {"Body/Arm", AnimatedProperty::ScaleY, AnimationCurve::Linear(0, 1, 1, 3)}});
+  Animator* a = Make({State("Reach", {}, clip)});
+  a->cullingMode = AnimatorCullingMode::CullUpdateTransforms;
+  for (int i = 0; i < 8; ++i) world.Step(0.25f);
+  EXPECT_EQ(arm->transform().localPosition().x, 0.f);
+  world.renderer = [](World&) {};
+  world.Step(0.25f);
+  EXPECT_EQ(arm->transform().localPosition().x, 2.f);
+  EXPECT_EQ(arm->transform().localScale().y, 3.f);
+  world.renderer = nullptr;
+  arm->transform().SetLocalPosition(Vector3(0.f));
+  world.Step(0.25f);
+  EXPECT_EQ(arm->transform().localPosition().x, 0.f) << "culled again";
+}
 TEST_F(AnimatorFixture, DisablingResetsUnlessAskedToKeep) {
   for (bool keep : {false, true}) {
     Animator* a = Make({State("Run", {{CM::Greater, "Speed", 0.5f}}), State("Idle", {})}, "Idle");

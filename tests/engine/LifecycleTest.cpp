@@ -211,6 +211,20 @@ TEST(WorldHandles, AHandleThatOutlivesItsWorldReadsAsNone) {
   Ref<GameObject> fresh = second.CreateGameObject("Here");
   EXPECT_FALSE(stale);
   EXPECT_TRUE(fresh);
+  // a handle into the current world and into another one; a world that goes while it is current
+  {
+    auto doomed = std::make_unique<World>(std::make_unique<HeadlessPlatform>());
+    World::Scope inner{*doomed};
+    stale = doomed->CreateGameObject("Gone too");
+    EXPECT_TRUE(stale);
+    EXPECT_EQ(fresh->name, "Here");
+    doomed.reset();
+    EXPECT_FALSE(stale);
+    World other{std::make_unique<HeadlessPlatform>()};
+    EXPECT_FALSE(stale);
+  }
+  EXPECT_FALSE(stale);
+  EXPECT_EQ(fresh->name, "Here");
 }
 
 }  // namespace
