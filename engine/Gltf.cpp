@@ -10,6 +10,7 @@
 #define TINYGLTF_USE_CPP14
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -192,12 +193,27 @@ std::shared_ptr<Model> LoadModel(Content& content, std::string_view relPath) {
   for (size_t i = 0; i < g.materials.size(); ++i)
     model->materials.push_back(ConvertMaterial(g, g.materials[i], folder, file, i));
 
+  size_t bufferBytes = 0;
+  for (const tinygltf::Buffer& b : g.buffers) bufferBytes += b.data.size();
   for (size_t mi = 0; mi < g.meshes.size(); ++mi) {
     const tinygltf::Mesh& src = g.meshes[mi];
     auto mesh = std::make_shared<Mesh>();
     mesh->name = src.name.empty() ? "Mesh" + std::to_string(mi) : src.name;
     mesh->assetPath = file + "#" + mesh->name;
     std::vector<std::shared_ptr<const Material>> mats;
+    // room for every primitive's vertices and corners at once (the counts are checked as they are read)
+    size_t vertexRoom = 0, indexRoom = 0;
+    auto count = [&g](int accessor) {
+      return accessor >= 0 && static_cast<size_t>(accessor) < g.accessors.size() ? g.accessors[static_cast<size_t>(accessor)].count : 0;
+    };
+    for (const tinygltf::Primitive& p : src.primitives)
+      if (auto pos = p.attributes.find("POSITION"); pos != p.attributes.end()) {
+        vertexRoom += count(pos->second);
+        indexRoom += p.indices >= 0 ? count(p.indices) : count(pos->second);
+      }
+    // a count the file claims is held to what its buffers could hold (3 floats a position, a byte a corner)
+    mesh->vertices.reserve(std::min(vertexRoom, bufferBytes / 12));
+    mesh->indices.reserve(std::min(indexRoom, bufferBytes));
     for (const tinygltf::Primitive& p : src.primitives) {
       std::string what = "mesh " + mesh->name;
       if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) fail(what + ": only triangles are drawn");

@@ -77,6 +77,10 @@ void main() {
   gl_Position = uViewProj * w;
 })";
 
+// The software rasteriser builds a triangle set-up per distinct set of fragment inputs, a few
+// milliseconds each at the first frame: the plain mesh and the smoothing pass with the sky behind
+// share one, as each reads the pixel's place and one vec4 (times uNone where it needs none; uNone
+// is never set, so 0, and the picture is the same).
 #define CD_MESH_FRAGMENT_HEAD                                                   \
   "in vec4 vColor;\n"                                                          \
   "in vec4 vExtra;\n"                                                          \
@@ -85,13 +89,14 @@ void main() {
   "uniform sampler2D uTex;\n"                                                  \
   "uniform vec3 uFogColor;\n"                                                  \
   "uniform float uOpaque;\n"                                                   \
+  "uniform float uNone;\n"                                                     \
   "layout(location = 0) out vec4 fragColor;\n" CD_SRGB                         \
   "vec4 Shade() {\n"                                                           \
   "#ifdef TEXTURED\n"                                                          \
   "  vec4 t = texture(uTex, vUv);\n"                                           \
   "  return vec4(toSrgb(mix(vColor.rgb * t.rgb + vExtra.rgb, uFogColor, vExtra.a)), max(vColor.a * t.a, uOpaque));\n" \
   "#else\n"                                                                    \
-  "  return vColor;\n"                                                         \
+  "  return vColor + gl_FragCoord.x * uNone;\n"                                \
   "#endif\n"                                                                   \
   "}\n"
 
@@ -180,7 +185,7 @@ const char* const kSkyVertex = "uniform mat4 uInvViewProj;\n"
 const char* const kSkyGridVertex = "uniform mat4 uInvViewProj;\n"
                                    "uniform vec3 uCameraPos;\n"
                                    "uniform vec2 uCells;\n"
-                                   "out vec3 vSky;\n" CD_SRGB CD_SKY R"(void main() {
+                                   "out vec4 vSky;\n" CD_SRGB CD_SKY R"(void main() {
   int cell = gl_VertexID / 6, k = gl_VertexID - cell * 6;
   int columns = int(uCells.x);
   vec2 at = vec2(float(cell - (cell / columns) * columns), float(cell / columns));
@@ -188,7 +193,7 @@ const char* const kSkyGridVertex = "uniform mat4 uInvViewProj;\n"
   at += vec2(k == 1 || k == 2 || k == 4 ? 1.0 : 0.0, k == 2 || k == 4 || k == 5 ? 1.0 : 0.0);
   vec2 p = at / uCells * 2.0 - 1.0;
   vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
-  vSky = toSrgb(Sky(w.xyz / w.w - uCameraPos));
+  vSky = vec4(toSrgb(Sky(w.xyz / w.w - uCameraPos)), w.w);  // w only for the layout (CD_MESH_FRAGMENT_HEAD)
   gl_Position = vec4(p, 1.0, 1.0);
 })";
 
@@ -204,14 +209,16 @@ const char* const kSkyFragment = "in vec3 vRay;\n"
 // With SKY the scene was drawn over nothing (alpha 0, colours premultiplied by their cover) and
 // the sky is put behind it here, which spares the sky a full-screen pass of its own.
 const char* const kFxaaFragment = "#ifdef SKY\n"
-                                  "in vec3 vSky;\n"
+                                  "in vec4 vSky;\n"
+                                  "uniform float uNone;\n"
                                   "#endif\n"
                                   "uniform sampler2D uScene;\n"
                                   "layout(location = 0) out vec4 fragColor;\n" R"(void main() {
   vec4 scene = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0);
   vec3 c = scene.rgb;
 #ifdef SKY
-  c += vSky * (1.0 - scene.a);
+  c += vSky.rgb * (1.0 - scene.a);
+  c.r += vSky.a * uNone;
 #endif
   // +1 for the left (bottom) pixel of a block, whose neighbour lies to the right (above), -1 else
   vec2 side = 1.0 - 2.0 * mod(floor(gl_FragCoord.xy), 2.0);

@@ -28,7 +28,10 @@ namespace engine {
 namespace {
 
 // One program per shade: a software rasteriser pays per pixel for every varying and every
-// instruction, so each draws with only what its shade needs.
+// instruction, so each draws with only what its shade needs. The picture's shade takes the glyph's
+// inputs all the same (it reads the two it does not need times uNone, which is never set, so 0):
+// the software rasteriser builds a triangle set-up per distinct set of fragment inputs, a few
+// milliseconds each at the first frame, and two more interpolated inputs cost nothing measurable.
 const char* kUiVertex = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -42,7 +45,7 @@ out vec2 vPos;
 #ifndef PLAIN
 out vec2 vUv;
 #endif
-#ifdef GLYPH
+#ifndef PLAIN
 out vec4 vOutline;
 out vec2 vParams;
 #endif
@@ -53,7 +56,7 @@ void main() {
 #ifndef PLAIN
   vUv = aUv;
 #endif
-#ifdef GLYPH
+#ifndef PLAIN
   vOutline = aOutline;
   vParams = aParams.yz;
 #endif
@@ -69,9 +72,12 @@ in vec2 vPos;
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
-#ifdef GLYPH
+#ifndef PLAIN
 in vec4 vOutline;
 in vec2 vParams;
+#endif
+#ifdef PICTURE
+uniform float uNone;
 #endif
 out vec4 fragColor;
 void main() {
@@ -86,7 +92,7 @@ void main() {
   vec4 outlineColor = vec4(vOutline.rgb, 1.0) * (vOutline.a * outline);
   vec4 c = fillColor + outlineColor * (1.0 - fillColor.a);
 #elif defined(PICTURE)
-  vec4 c = texture(uTex, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+  vec4 c = texture(uTex, vUv) * vec4(vColor.rgb * vColor.a, vColor.a) + (vOutline + vParams.xyxy) * uNone;
 #else
   vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);
 #endif
@@ -110,6 +116,9 @@ struct UiRenderer::State {
   struct Tex {
     GLuint id = 0;
     uint32_t revision = 0;
+    // what the storage was made for: a picture with its mip chain gets storage made once, with
+    // those levels (0: storage that each upload remakes)
+    int width = 0, height = 0, levels = 0;
     size_t changesSeen = 0;  // of the texture's changed parts, how many are uploaded
   };
   std::unordered_map<const UiTexture*, Tex> textures;
@@ -180,8 +189,18 @@ GLuint UiRenderer::State::Bind(const UiTexture* t) {
   uint32_t rev = t->revision();
   if (tex.id && tex.revision == rev) return tex.id;
   if (!t->Pixels() || t->width <= 0 || t->height <= 0) return white;
+  const int levels = t->kind == UiTexture::Kind::Rgba && !t->Mips().empty() ? static_cast<int>(t->Mips().size()) + 1 : 0;
+  if (tex.id && (tex.width != t->width || tex.height != t->height || tex.levels != levels)) {
+    glDeleteTextures(1, &tex.id);
+    tex = Tex{};
+  }
   bool fresh = !tex.id;
-  if (fresh) glGenTextures(1, &tex.id);
+  if (fresh) {
+    glGenTextures(1, &tex.id);
+    tex.width = t->width;
+    tex.height = t->height;
+    tex.levels = levels;
+  }
   glBindTexture(GL_TEXTURE_2D, tex.id);
   Upload(*t, tex, fresh);
   tex.revision = rev;
@@ -217,12 +236,15 @@ void UiRenderer::State::Upload(const UiTexture& t, Tex& tex, bool fresh) {
   if (mips.empty()) {
     UploadMipmapped(GL_RGBA8, t.width, t.height, t.Pixels(), false);
   } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels());
+    // storage for the whole chain made at once, then filled: on the software renderer a third
+    // cheaper than levels made one by one (4 instead of 6 ms for an atlas page, at the first frame)
+    if (fresh) glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(mips.size() + 1), GL_RGBA8, t.width, t.height);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, t.Pixels());
     int w = t.width, h = t.height;
     for (size_t i = 0; i < mips.size(); ++i) {
       w = std::max(1, w / 2);
       h = std::max(1, h / 2);
-      glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, mips[i].data());
+      glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, mips[i].data());
     }
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
