@@ -12,6 +12,30 @@
 namespace uitest {
 namespace {
 
+// A clip of linear channels over `length` seconds.
+struct LinearClip {
+  std::shared_ptr<AnimationClip> clip = std::make_shared<AnimationClip>();
+  explicit LinearClip(float length) { clip->length = length; }
+  void operator()(const char* path, AnimatedProperty p, float from, float to) {
+    clip->channels.push_back({path, p, AnimationCurve::Linear(0.f, from, clip->length, to)});
+  }
+};
+
+// An animator on `on` with one state playing `clip`, added while the object is switched off so
+// that it starts from its first frame when switched on.
+Animator* PlayOn(RectTransform* on, const char* state, std::shared_ptr<AnimationClip> clip,
+                 AnimatorUpdateMode mode = AnimatorUpdateMode::Normal) {
+  on->gameObject().SetActive(false);
+  auto* anim = on->gameObject().AddComponent<Animator>();
+  anim->SetUpdateMode(mode);
+  AnimatorState s;
+  s.name = state;
+  s.clip = std::move(clip);
+  anim->states = {s};
+  on->gameObject().SetActive(true);
+  return anim;
+}
+
 TEST_F(UiFixture, TheAnimatorDrivesEveryInterfaceProperty) {
   Canvas* canvas = MakeCanvas();
   RectTransform* menu = Element("Menu", canvas, Vector2(0.5f), Vector2(0.5f), Vector2(0.f), Vector2(600.f, 800.f));
@@ -22,11 +46,7 @@ TEST_F(UiFixture, TheAnimatorDrivesEveryInterfaceProperty) {
   With<Image>(badge);
   RectTransform* label = Element("Label", menu);  // no graphic: its colour channel has nothing to drive
 
-  auto clip = std::make_shared<AnimationClip>();
-  clip->length = 1.f;
-  auto ch = [&](const char* path, AnimatedProperty p, float from, float to) {
-    clip->channels.push_back({path, p, AnimationCurve::Linear(0.f, from, 1.f, to)});
-  };
+  LinearClip ch(1.f);
   ch("", AnimatedProperty::AnchoredPositionY, -200.f, 0.f);
   ch("", AnimatedProperty::SizeDeltaX, 500.f, 600.f);
   ch("", AnimatedProperty::ScaleX, 0.92f, 1.f);
@@ -39,14 +59,7 @@ TEST_F(UiFixture, TheAnimatorDrivesEveryInterfaceProperty) {
   ch("Badge", AnimatedProperty::Active, 0.f, 1.f);
   ch("Label", AnimatedProperty::ColorA, 0.f, 1.f);
 
-  menu->gameObject().SetActive(false);
-  auto* anim = menu->gameObject().AddComponent<Animator>();
-  anim->SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
-  AnimatorState show;
-  show.name = "Show";
-  show.clip = clip;
-  anim->states = {show};
-  menu->gameObject().SetActive(true);
+  auto* anim = PlayOn(menu, "Show", ch.clip, AnimatorUpdateMode::UnscaledTime);
   world.time().timeScale = 0.f;  // the interface animates on unscaled time
   world.RunSeconds(0.5f);
   const float t = static_cast<float>(world.time().unscaledTime);
@@ -80,11 +93,7 @@ TEST_F(UiFixture, AnEndedClipStillPutsBackWhatGameCodeChanged) {
   fill->type = Image::Type::Filled;
   GameObject* marker = world.CreateGameObject("Marker", &menu->transform());  // a plain transform
 
-  auto clip = std::make_shared<AnimationClip>();
-  clip->length = 0.2f;
-  auto ch = [&](const char* path, AnimatedProperty p, float from, float to) {
-    clip->channels.push_back({path, p, AnimationCurve::Linear(0.f, from, 0.2f, to)});
-  };
+  LinearClip ch(0.2f);
   ch("", AnimatedProperty::SizeDeltaX, 500.f, 600.f);
   ch("", AnimatedProperty::ScaleX, 0.5f, 1.5f);
   ch("", AnimatedProperty::EulerZ, 10.f, 30.f);
@@ -95,13 +104,7 @@ TEST_F(UiFixture, AnEndedClipStillPutsBackWhatGameCodeChanged) {
   ch("Gauge", AnimatedProperty::Active, 0.f, 1.f);
   ch("Marker", AnimatedProperty::PositionY, 0.f, 7.f);
 
-  menu->gameObject().SetActive(false);
-  auto* anim = menu->gameObject().AddComponent<Animator>();
-  AnimatorState end;
-  end.name = "End";
-  end.clip = clip;
-  anim->states = {end};
-  menu->gameObject().SetActive(true);
+  PlayOn(menu, "End", ch.clip);
   world.RunSeconds(1.f);
 
   Transform& t = menu->transform();
