@@ -621,56 +621,6 @@ void Animator::Evaluate(float dt) {
   clipEnded.Invoke(name);
 }
 
-// What `h.target` holds now for its binding's group, bit for bit (with a transform's change
-// counter and a position's component count): taken when an animator settles, and taken again
-// to tell whether anything changed since. False for a group that is not kept this way.
-bool Animator::Read(Held& h) {
-  h.bits[0] = h.bits[1] = h.bits[2] = h.bits[3] = 0;
-  h.version = 0;
-  h.components = 0;
-  auto keep = [&h](auto... v) {
-    int i = 0;
-    ((h.bits[i++] = Bits(v)), ...);
-  };
-  switch (h.group) {
-    case 0:
-    case 2: {
-      const auto* tr = static_cast<const Transform*>(h.target);
-      h.version = tr->localVersion();
-      const Vector3 v = h.group == 0 ? tr->localPosition() : tr->localScale();
-      keep(v.x, v.y, v.z);
-      if (h.group == 0) h.components = tr->gameObject().components().size();
-      return true;
-    }
-    case 1: {
-      const auto* tr = static_cast<const Transform*>(h.target);
-      h.version = tr->localVersion();
-      const Quaternion r = tr->localRotation();
-      keep(r.x, r.y, r.z, r.w);
-      return true;
-    }
-    case 3: h.bits[0] = static_cast<const Transform*>(h.target)->gameObject().activeSelf(); return true;
-    case 5: {
-      const Vector2 v = static_cast<const RectTransform*>(h.target)->sizeDelta();
-      keep(v.x, v.y);
-      return true;
-    }
-    case 6: {
-      const auto* g = static_cast<const WidgetGroup*>(h.target);
-      keep(g->alpha);
-      h.bits[1] = g->blocksRaycasts;
-      return true;
-    }
-    case 7: {
-      const Color& c = static_cast<const Graphic*>(h.target)->color;
-      keep(c.x, c.y, c.z, c.w);
-      return true;
-    }
-    case 8: keep(static_cast<const Image*>(h.target)->fillAmount()); return true;
-    default: return false;
-  }
-}
-
 void Animator::Settle(const AnimatorState& s) {
   const AnimationClip& clip = *s.clip;
   if (clip.loop || !endReported_ || !(stateTime_ >= clip.length)) return;
@@ -681,10 +631,49 @@ void Animator::Settle(const AnimatorState& s) {
   for (const Binding& b : bindings_) {
     if (b.group == 4) return;  // an anchored place is placed again at each write
     if (!b.resolved || (culled && b.group < 3)) continue;
-    // so is an interface element's position
-    if (b.group == 0 && static_cast<const Transform*>(b.resolved)->gameObject().GetComponent<RectTransform>()) return;
-    Held h{b.resolved, b.group, {}, 0, 0};
-    if (!Read(h)) return;
+    Held h{b.resolved, b.group, {0, 0, 0, 0}, 0, 0};
+    auto keep = [&h](auto... v) {
+      int i = 0;
+      ((h.bits[i++] = Bits(v)), ...);
+    };
+    if (b.group < 3) {
+      const auto* tr = static_cast<const Transform*>(b.resolved);
+      h.version = tr->localVersion();
+      if (b.group == 1) {
+        const Quaternion r = tr->localRotation();
+        keep(r.x, r.y, r.z, r.w);
+      } else {
+        const Vector3 v = b.group == 0 ? tr->localPosition() : tr->localScale();
+        keep(v.x, v.y, v.z);
+      }
+      if (b.group == 0) {
+        const GameObject& go = tr->gameObject();
+        if (go.GetComponent<RectTransform>()) return;  // so is an interface element's position
+        h.components = go.components().size();
+      }
+    } else {
+      switch (b.group) {
+        case 3: h.bits[0] = static_cast<const Transform*>(b.resolved)->gameObject().activeSelf(); break;
+        case 5: {
+          const Vector2 v = static_cast<const RectTransform*>(b.resolved)->sizeDelta();
+          keep(v.x, v.y);
+          break;
+        }
+        case 6: {
+          const auto* g = static_cast<const WidgetGroup*>(b.resolved);
+          keep(g->alpha);
+          h.bits[1] = g->blocksRaycasts;
+          break;
+        }
+        case 7: {
+          const Color& c = static_cast<const Graphic*>(b.resolved)->color;
+          keep(c.x, c.y, c.z, c.w);
+          break;
+        }
+        case 8: keep(static_cast<const Image*>(b.resolved)->fillAmount()); break;
+        default: return;
+      }
+    }
     held.push_back(h);
   }
   settled_.on = true;
@@ -704,11 +693,51 @@ bool Animator::Steady(const AnimatorState& s) const {
   const bool culled = cullingMode == AnimatorCullingMode::CullUpdateTransforms && !w.renderer;
   if (culled != settled_.culled) return false;
   for (const Held& h : settled_.held) {
-    Held now{h.target, h.group, {}, 0, 0};
-    Read(now);
-    if (now.version != h.version || now.components != h.components ||
-        !std::equal(std::begin(h.bits), std::end(h.bits), std::begin(now.bits)))
-      return false;
+    auto same = [&h](auto... v) {
+      int i = 0;
+      return ((h.bits[i++] == Bits(v)) && ...);
+    };
+    switch (h.group) {
+      case 0:
+      case 2: {
+        const auto* tr = static_cast<const Transform*>(h.target);
+        if (tr->localVersion() != h.version) return false;
+        const Vector3 v = h.group == 0 ? tr->localPosition() : tr->localScale();
+        if (!same(v.x, v.y, v.z)) return false;
+        if (h.group == 0 && tr->gameObject().components().size() != h.components) return false;
+        break;
+      }
+      case 1: {
+        const auto* tr = static_cast<const Transform*>(h.target);
+        if (tr->localVersion() != h.version) return false;
+        const Quaternion r = tr->localRotation();
+        if (!same(r.x, r.y, r.z, r.w)) return false;
+        break;
+      }
+      case 3:
+        if (h.bits[0] != static_cast<uint32_t>(static_cast<const Transform*>(h.target)->gameObject().activeSelf()))
+          return false;
+        break;
+      case 5: {
+        const Vector2 v = static_cast<const RectTransform*>(h.target)->sizeDelta();
+        if (!same(v.x, v.y)) return false;
+        break;
+      }
+      case 6: {
+        const auto* g = static_cast<const WidgetGroup*>(h.target);
+        if (!same(g->alpha) || h.bits[1] != static_cast<uint32_t>(g->blocksRaycasts)) return false;
+        break;
+      }
+      case 7: {
+        const Color& c = static_cast<const Graphic*>(h.target)->color;
+        if (!same(c.x, c.y, c.z, c.w)) return false;
+        break;
+      }
+      case 8:
+        if (!same(static_cast<const Image*>(h.target)->fillAmount())) return false;
+        break;
+      default: return false;
+    }
   }
   return true;
 }

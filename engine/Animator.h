@@ -270,7 +270,6 @@ class Animator : public Component {
     bool culled = false;
     std::vector<Held> held;
   };
-  static bool Read(Held& h);
   bool Steady(const AnimatorState& s) const;
   void Settle(const AnimatorState& s);
   template <class T>
