@@ -31,8 +31,14 @@ void Transform::MarkDirty() {
 // as the last column (the same values as the three full matrix products, for a fraction of them).
 void Transform::Recompute() const {
   if (!dirty_) return;
-  const glm::mat3 r = glm::mat3_cast(localRotation_);
-  const Vector3 c0 = r[0] * localScale_.x, c1 = r[1] * localScale_.y, c2 = r[2] * localScale_.z;
+  if (linearDirty_) {
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    linear_[0] = r[0] * localScale_.x;
+    linear_[1] = r[1] * localScale_.y;
+    linear_[2] = r[2] * localScale_.z;
+    linearDirty_ = false;
+  }
+  const Vector3 &c0 = linear_[0], &c1 = linear_[1], &c2 = linear_[2];
   if (parent_) {
     parent_->Recompute();
     // both are affine (last row 0, 0, 0, 1), so only the upper three rows need products
@@ -61,17 +67,20 @@ void Transform::SetLocalPosition(const Vector3& p) {
 
 void Transform::SetLocalRotation(const Quaternion& r) {
   localRotation_ = r;
+  LinearChanged();
   MarkDirtyForce();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
   localScale_ = s;
+  LinearChanged();
   MarkDirtyForce();
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& r) {
   localPosition_ = p;
   localRotation_ = r;
+  LinearChanged();
   ++placeVersion_;
   MarkDirtyForce();
 }
@@ -127,6 +136,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
     localPosition_ = p;
     localRotation_ = r;
   }
+  LinearChanged();
   ++placeVersion_;
   MarkDirtyForce();
 }
@@ -250,6 +260,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 s = ls;
     for (int i = 0; i < 3; ++i) s[i] = ps[i] != 0.f ? ls[i] / ps[i] : ls[i];
     localScale_ = s;
+    LinearChanged();
     SetPositionAndRotation(wp, wr);
   }
   bool parentActive = parent ? parent->gameObject().activeInHierarchy() : true;
