@@ -2,6 +2,8 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
@@ -17,6 +19,26 @@ bool AtOrBelowCanvas(const Transform* t) {
     for (const auto& c : t->gameObject().components())
       if (c->type().roles & kRoleCanvas) return true;
   return false;
+}
+
+// The inverse of the last few world matrices asked for, checked against the whole matrix: an
+// object moved under a parent that stands still (the camera on its rig, a runner on its section)
+// inverts the same matrix every step. Bit for bit the same result as inverting it again.
+struct KeptInverse {
+  Matrix4 of{0.f};
+  Matrix4 inverse{0.f};
+  bool valid = false;
+};
+thread_local KeptInverse tKeptInverses[4];
+
+const Matrix4& InverseOf(const Transform* owner, const Matrix4& m) {
+  KeptInverse& k = tKeptInverses[(reinterpret_cast<uintptr_t>(owner) >> 4) & 3];
+  if (!k.valid || std::memcmp(&k.of, &m, sizeof m) != 0) {
+    k.of = m;
+    k.inverse = glm::inverse(m);
+    k.valid = true;
+  }
+  return k.inverse;
 }
 }  // namespace
 
@@ -116,7 +138,7 @@ Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorld
 
 void Transform::SetPosition(const Vector3& p) {
   if (parent_)
-    SetLocalPosition(Vector3(glm::inverse(parent_->localToWorldMatrix()) * Vector4(p, 1.f)));
+    SetLocalPosition(Vector3(InverseOf(parent_, parent_->localToWorldMatrix()) * Vector4(p, 1.f)));
   else
     SetLocalPosition(p);
 }
@@ -130,7 +152,7 @@ void Transform::SetRotation(const Quaternion& r) {
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
   if (parent_) {
-    localPosition_ = Vector3(glm::inverse(parent_->localToWorldMatrix()) * Vector4(p, 1.f));
+    localPosition_ = Vector3(InverseOf(parent_, parent_->localToWorldMatrix()) * Vector4(p, 1.f));
     localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * r);
   } else {
     localPosition_ = p;

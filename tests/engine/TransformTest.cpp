@@ -24,7 +24,7 @@ void ExpectNear(const Matrix4& a, const Matrix4& b, const std::string& what) {
     for (int r = 0; r < 4; ++r) EXPECT_NEAR(a[c][r], b[c][r], 1e-4f) << what << " [" << c << "][" << r << "]";
 }
 
-[[maybe_unused]] void ExpectNear(const Vector3& a, const Vector3& b, const std::string& what) {
+void ExpectNear(const Vector3& a, const Vector3& b, const std::string& what) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], 1e-4f) << what << " [" << i << "]";
 }
 
@@ -75,6 +75,32 @@ TEST_F(TransformFixture, EveryChangeShowsInTheNextRead) {
     (void)h.leaf->localToWorldMatrix();  // kept from here
     change(h);
     ExpectNear(h.leaf->localToWorldMatrix(), Composed(*h.leaf), what);
+  }
+}
+
+// A world place set under a parent lands there whatever the parent did since the last one: the
+// parent's inverse is kept between calls.
+TEST_F(TransformFixture, AWorldPlaceIsReachedUnderAParentThatChanged) {
+  Hierarchy h(world);
+  const Vector3 target(7, -1, 2);
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"unchanged", [] {}},
+      {"parent moved", [&] { h.mid->SetLocalPosition({3, 0, 0}); }},
+      {"parent turned", [&] { h.mid->SetLocalEulerAngles({0, 0, 30}); }},
+      {"parent scaled", [&] { h.mid->SetLocalScale({1, 3, 1}); }},
+      {"grandparent moved", [&] { h.top->SetLocalPosition({0, 0, -4}); }},
+      {"other parent", [&] { h.leaf->SetParent(h.other, false); }},
+      {"other parent moved", [&] { h.other->SetLocalPosition({1, 1, 1}); }},
+      {"first parent again", [&] { h.leaf->SetParent(h.mid, false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    h.leaf->SetPosition(target);
+    ExpectNear(h.leaf->position(), target, what);
+    // a sibling under the other parent in between uses the same kept inverses
+    h.other->SetPosition({-2, 0, 0});
+    h.leaf->SetPositionAndRotation(target + Vector3(1, 0, 0), QuatIdentity());
+    ExpectNear(h.leaf->position(), target + Vector3(1, 0, 0), std::string(what) + " (with rotation)");
   }
 }
 
