@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
@@ -432,11 +433,17 @@ struct PhysicsScene::Impl {
   const Rigidbody* leaving = nullptr;
   size_t narrowTests = 0;
 
+  // floor(v / cell), clamped to the grid: the bounds are tested before rounding (floor(d) < -L
+  // exactly when d < -L, floor(d) > L exactly when d >= L + 1), so the rounding is a truncation
+  // and a step down for a negative fraction, without a library call.
   int32_t CellOf(float v) const {
-    double c = std::floor(static_cast<double>(v) * invCell);
-    if (c < -kCellLimit) return -kCellLimit;
-    if (c > kCellLimit) return kCellLimit;
-    return static_cast<int32_t>(c);
+    const double d = static_cast<double>(v) * invCell;
+    if (d < -kCellLimit) return -kCellLimit;
+    if (d >= static_cast<double>(kCellLimit) + 1.0) return kCellLimit;
+    if (std::isnan(d)) return std::numeric_limits<int32_t>::min();
+    int32_t c = static_cast<int32_t>(d);
+    if (static_cast<double>(c) > d) --c;
+    return c;
   }
 
   CellRange RangeOf(const Collider::Bounds& b) const {
