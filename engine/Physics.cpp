@@ -349,7 +349,17 @@ class CellMap {
     uint64_t key = 0;
     int32_t bucket = -1;
   };
-  static size_t Hash(uint64_t k) { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ULL) >> 20); }
+  // Every bit of the key mixed into the low ones the table uses: the three coordinates sit in
+  // separate 21-bit fields, and a product's middle bits alone left whole runs of cells on one slot
+  // (a hundred probes per look-up).
+  static size_t Hash(uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xFF51AFD7ED558CCDULL;
+    k ^= k >> 33;
+    k *= 0xC4CEB9FE1A85EC53ULL;
+    k ^= k >> 33;
+    return static_cast<size_t>(k);
+  }
   void Grow() {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(old.empty() ? 256 : old.size() * 2, Slot{});
