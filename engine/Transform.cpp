@@ -45,6 +45,7 @@ const Matrix4& InverseOf(const Transform* owner, const Matrix4& m) {
 void Transform::MarkDirty() {
   if (dirty_) return;  // everything below is dirty already
   dirty_ = true;
+  rotationDirty_ = true;
   if (tracked_ && world()) world()->OnTransformMoved(this);
   for (Transform* c : children_) c->MarkDirty();
 }
@@ -69,13 +70,11 @@ void Transform::Recompute() const {
     world_[1] = p[0] * c1.x + p[1] * c1.y + p[2] * c1.z;
     world_[2] = p[0] * c2.x + p[1] * c2.y + p[2] * c2.z;
     world_[3] = p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3];
-    worldRotation_ = parent_->worldRotation_ * localRotation_;
   } else {
     world_[0] = Vector4(c0, 0.f);
     world_[1] = Vector4(c1, 0.f);
     world_[2] = Vector4(c2, 0.f);
     world_[3] = Vector4(localPosition_, 1.f);
-    worldRotation_ = localRotation_;
   }
   ++worldVersion_;
   dirty_ = false;
@@ -126,6 +125,10 @@ Vector3 Transform::position() const {
 
 Quaternion Transform::rotation() const {
   Recompute();
+  if (rotationDirty_) {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    rotationDirty_ = false;
+  }
   return worldRotation_;
 }
 

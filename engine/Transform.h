@@ -101,6 +101,9 @@ class Transform final : public Component {
   mutable Vector3 linear_[3] = {Vector3(1.f, 0.f, 0.f), Vector3(0.f, 1.f, 0.f), Vector3(0.f, 0.f, 1.f)};
   mutable bool dirty_ = true;
   mutable bool linearDirty_ = true;
+  // the world rotation is composed when asked for (most matrices are recomputed for a place, never
+  // for a turn); dirty_ implies it
+  mutable bool rotationDirty_ = true;
   uint32_t localVersion_ = 0;
   uint32_t placeVersion_ = 0;
   mutable uint32_t worldVersion_ = 0;

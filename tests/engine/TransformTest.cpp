@@ -19,6 +19,10 @@ Matrix4 Composed(const Transform& t) {
   return t.parent() ? Composed(*t.parent()) * local : local;
 }
 
+Quaternion ComposedRotation(const Transform& t) {
+  return t.parent() ? ComposedRotation(*t.parent()) * t.localRotation() : t.localRotation();
+}
+
 void ExpectNear(const Matrix4& a, const Matrix4& b, const std::string& what) {
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 4; ++r) EXPECT_NEAR(a[c][r], b[c][r], 1e-4f) << what << " [" << c << "][" << r << "]";
@@ -73,8 +77,11 @@ TEST_F(TransformFixture, EveryChangeShowsInTheNextRead) {
   for (const auto& [what, change] : changes) {
     Hierarchy h(world);
     (void)h.leaf->localToWorldMatrix();  // kept from here
+    (void)h.leaf->rotation();
     change(h);
     ExpectNear(h.leaf->localToWorldMatrix(), Composed(*h.leaf), what);
+    const Quaternion r = h.leaf->rotation(), e = ComposedRotation(*h.leaf);
+    EXPECT_NEAR(std::abs(glm::dot(r, e)), 1.f, 1e-5f) << what << ": rotation";
   }
 }
 
