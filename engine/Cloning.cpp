@@ -24,6 +24,7 @@ GameObject* World::CloneTree(const GameObject& src) {
   go->transform_.localPosition_ = src.transform_.localPosition_;
   go->transform_.localRotation_ = src.transform_.localRotation_;
   go->transform_.localScale_ = src.transform_.localScale_;
+  go->transform_.LinearChanged();
   src.cloneTarget_ = go;
   src.transform_.cloneTarget_ = &go->transform_;
   cloneSources_.push_back(&src);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
@@ -348,7 +349,17 @@ class CellMap {
     uint64_t key = 0;
     int32_t bucket = -1;
   };
-  static size_t Hash(uint64_t k) { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ULL) >> 20); }
+  // Every bit of the key mixed into the low ones the table uses: the three coordinates sit in
+  // separate 21-bit fields, and a product's middle bits alone left whole runs of cells on one slot
+  // (a hundred probes per look-up).
+  static size_t Hash(uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xFF51AFD7ED558CCDULL;
+    k ^= k >> 33;
+    k *= 0xC4CEB9FE1A85EC53ULL;
+    k ^= k >> 33;
+    return static_cast<size_t>(k);
+  }
   void Grow() {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(old.empty() ? 256 : old.size() * 2, Slot{});
@@ -432,11 +443,17 @@ struct PhysicsScene::Impl {
   const Rigidbody* leaving = nullptr;
   size_t narrowTests = 0;
 
+  // floor(v / cell), clamped to the grid: the bounds are tested before rounding (floor(d) < -L
+  // exactly when d < -L, floor(d) > L exactly when d >= L + 1), so the rounding is a truncation
+  // and a step down for a negative fraction, without a library call.
   int32_t CellOf(float v) const {
-    double c = std::floor(static_cast<double>(v) * invCell);
-    if (c < -kCellLimit) return -kCellLimit;
-    if (c > kCellLimit) return kCellLimit;
-    return static_cast<int32_t>(c);
+    const double d = static_cast<double>(v) * invCell;
+    if (d < -kCellLimit) return -kCellLimit;
+    if (d >= static_cast<double>(kCellLimit) + 1.0) return kCellLimit;
+    if (std::isnan(d)) return std::numeric_limits<int32_t>::min();
+    int32_t c = static_cast<int32_t>(d);
+    if (static_cast<double>(c) > d) --c;
+    return c;
   }
 
   CellRange RangeOf(const Collider::Bounds& b) const {

@@ -2,6 +2,8 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
@@ -18,11 +20,32 @@ bool AtOrBelowCanvas(const Transform* t) {
       if (c->type().roles & kRoleCanvas) return true;
   return false;
 }
+
+// The inverse of the last few world matrices asked for, checked against the whole matrix: an
+// object moved under a parent that stands still (the camera on its rig, a runner on its section)
+// inverts the same matrix every step. Bit for bit the same result as inverting it again.
+struct KeptInverse {
+  Matrix4 of{0.f};
+  Matrix4 inverse{0.f};
+  bool valid = false;
+};
+thread_local KeptInverse tKeptInverses[4];
+
+const Matrix4& InverseOf(const Transform* owner, const Matrix4& m) {
+  KeptInverse& k = tKeptInverses[(reinterpret_cast<uintptr_t>(owner) >> 4) & 3];
+  if (!k.valid || std::memcmp(&k.of, &m, sizeof m) != 0) {
+    k.of = m;
+    k.inverse = glm::inverse(m);
+    k.valid = true;
+  }
+  return k.inverse;
+}
 }  // namespace
 
 void Transform::MarkDirty() {
   if (dirty_) return;  // everything below is dirty already
   dirty_ = true;
+  rotationDirty_ = true;
   if (tracked_ && world()) world()->OnTransformMoved(this);
   for (Transform* c : children_) c->MarkDirty();
 }
@@ -31,8 +54,14 @@ void Transform::MarkDirty() {
 // as the last column (the same values as the three full matrix products, for a fraction of them).
 void Transform::Recompute() const {
   if (!dirty_) return;
-  const glm::mat3 r = glm::mat3_cast(localRotation_);
-  const Vector3 c0 = r[0] * localScale_.x, c1 = r[1] * localScale_.y, c2 = r[2] * localScale_.z;
+  if (linearDirty_) {
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    linear_[0] = r[0] * localScale_.x;
+    linear_[1] = r[1] * localScale_.y;
+    linear_[2] = r[2] * localScale_.z;
+    linearDirty_ = false;
+  }
+  const Vector3 &c0 = linear_[0], &c1 = linear_[1], &c2 = linear_[2];
   if (parent_) {
     parent_->Recompute();
     // both are affine (last row 0, 0, 0, 1), so only the upper three rows need products
@@ -41,13 +70,11 @@ void Transform::Recompute() const {
     world_[1] = p[0] * c1.x + p[1] * c1.y + p[2] * c1.z;
     world_[2] = p[0] * c2.x + p[1] * c2.y + p[2] * c2.z;
     world_[3] = p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3];
-    worldRotation_ = parent_->worldRotation_ * localRotation_;
   } else {
     world_[0] = Vector4(c0, 0.f);
     world_[1] = Vector4(c1, 0.f);
     world_[2] = Vector4(c2, 0.f);
     world_[3] = Vector4(localPosition_, 1.f);
-    worldRotation_ = localRotation_;
   }
   ++worldVersion_;
   dirty_ = false;
@@ -61,17 +88,20 @@ void Transform::SetLocalPosition(const Vector3& p) {
 
 void Transform::SetLocalRotation(const Quaternion& r) {
   localRotation_ = r;
+  LinearChanged();
   MarkDirtyForce();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
   localScale_ = s;
+  LinearChanged();
   MarkDirtyForce();
 }
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& r) {
   localPosition_ = p;
   localRotation_ = r;
+  LinearChanged();
   ++placeVersion_;
   MarkDirtyForce();
 }
@@ -95,6 +125,10 @@ Vector3 Transform::position() const {
 
 Quaternion Transform::rotation() const {
   Recompute();
+  if (rotationDirty_) {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    rotationDirty_ = false;
+  }
   return worldRotation_;
 }
 
@@ -107,7 +141,7 @@ Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorld
 
 void Transform::SetPosition(const Vector3& p) {
   if (parent_)
-    SetLocalPosition(Vector3(glm::inverse(parent_->localToWorldMatrix()) * Vector4(p, 1.f)));
+    SetLocalPosition(Vector3(InverseOf(parent_, parent_->localToWorldMatrix()) * Vector4(p, 1.f)));
   else
     SetLocalPosition(p);
 }
@@ -121,12 +155,13 @@ void Transform::SetRotation(const Quaternion& r) {
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
   if (parent_) {
-    localPosition_ = Vector3(glm::inverse(parent_->localToWorldMatrix()) * Vector4(p, 1.f));
+    localPosition_ = Vector3(InverseOf(parent_, parent_->localToWorldMatrix()) * Vector4(p, 1.f));
     localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * r);
   } else {
     localPosition_ = p;
     localRotation_ = r;
   }
+  LinearChanged();
   ++placeVersion_;
   MarkDirtyForce();
 }
@@ -250,6 +285,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 s = ls;
     for (int i = 0; i < 3; ++i) s[i] = ps[i] != 0.f ? ls[i] / ps[i] : ls[i];
     localScale_ = s;
+    LinearChanged();
     SetPositionAndRotation(wp, wr);
   }
   bool parentActive = parent ? parent->gameObject().activeInHierarchy() : true;

@@ -87,6 +87,7 @@ class Transform final : public Component {
   void MarkDirtyForce();
   void Recompute() const;
   void Reparent(Transform* parent);  // no value changes
+  void LinearChanged() { linearDirty_ = true; }
 
   Vector3 localPosition_{0.f};
   Quaternion localRotation_{1.f, 0.f, 0.f, 0.f};
@@ -95,7 +96,14 @@ class Transform final : public Component {
   std::vector<Transform*> children_;
   mutable Matrix4 world_{1.f};
   mutable Quaternion worldRotation_{1.f, 0.f, 0.f, 0.f};
+  // the rotation's columns times the scale: kept until the local rotation or scale changes, as a
+  // parent's move makes every child compose its matrix again with the same local values
+  mutable Vector3 linear_[3] = {Vector3(1.f, 0.f, 0.f), Vector3(0.f, 1.f, 0.f), Vector3(0.f, 0.f, 1.f)};
   mutable bool dirty_ = true;
+  mutable bool linearDirty_ = true;
+  // the world rotation is composed when asked for (most matrices are recomputed for a place, never
+  // for a turn); dirty_ implies it
+  mutable bool rotationDirty_ = true;
   uint32_t localVersion_ = 0;
   uint32_t placeVersion_ = 0;
   mutable uint32_t worldVersion_ = 0;

@@ -161,6 +161,31 @@ TEST_F(PhysicsFixture, AStandingBodySeesCollidersPlacedInItsCells) {
   EXPECT_EQ(place("Above", {0, 0.9f, 0}), std::vector<std::string>{"Body<Above"});
 }
 
+// Where boxes end exactly on a cell's edge, below zero, and beyond the grid's last cells.
+TEST_F(PhysicsFixture, ABodyMeetsTriggersOnCellEdgesAndBeyondTheGrid) {
+  auto* body = Make("Body", {0, 0, 0});
+  body->AddComponent<Rigidbody>();
+  body->AddComponent<HitRecorder>();
+  body->AddComponent<SphereCollider>();  // radius 0.5
+  int n = 0;
+  for (float x : {-8.5f, -4.5f, -4.f, -0.25f, 3.5f, 4.f, -1e7f, 3e7f}) {
+    const std::string name = "Zone" + std::to_string(n++);
+    auto* zone = Make(name, {x, 0, 0});  // a box of one metre: its faces at x - 0.5 and x + 0.5
+    zone->AddComponent<BoxCollider>()->isTrigger = true;
+    FixedStep();
+    Take();
+    // the body comes in from the right, a tenth into the zone (on the zone itself far out, where
+    // a float's steps are metres)
+    body->transform().SetPosition({std::abs(x) < 1e6f ? x + 0.9f : x, 0, 0});
+    FixedStep();
+    EXPECT_EQ(Take(), std::vector<std::string>{"Body<" + name}) << "zone at " << x;
+    world.DestroyImmediate(zone);
+    body->transform().SetPosition({x + 100.f, 50, 0});
+    FixedStep();
+    Take();
+  }
+}
+
 TEST_F(PhysicsFixture, WhichPairsCount) {
   struct Case {
     const char* what;
