@@ -259,7 +259,7 @@ class Animator : public Component {
   struct Held {
     const Object* target;
     int group;
-    uint32_t bits[4];      // the posed values, bit for bit
+    uint32_t bits[4];      // the posed values, bit for bit (a transform's: its change counter says)
     uint32_t version;      // a transform's change counter
     size_t components;     // a position's object's component count (a rect transform added takes every write)
   };
@@ -270,7 +270,7 @@ class Animator : public Component {
     bool culled = false;
     std::vector<Held> held;
   };
-  bool Steady(const AnimatorState& s) const;
+  bool Steady(const AnimationClip& clip) const;
   void Settle(const AnimatorState& s);
   template <class T>
   bool Kept(const Binding& b, const Transform& t, const T& want, const T& now);
@@ -299,7 +299,11 @@ class Animator : public Component {
   bool UsesSetTrigger(size_t k) const;
   void ConsumeTriggers(size_t k);
   void Enter(int index, float time);
-  void Pose();
+  void Choose();
+  void Switch();
+  void Frame(float dt);
+  void PlayClip(const AnimationClip& clip, float before);
+  void Pose(const AnimationClip& clip);
   template <class F>
   void PoseInterface(int group, Object* target, F& value);
   bool ClipDone() const;
@@ -318,6 +322,7 @@ class Animator : public Component {
   // the states stay where they are): conditions read nothing else.
   struct Choice {
     const AnimatorState* states = nullptr;
+    const AnimatorState* end = nullptr;
     size_t count = 0;
     int chosen = -1;
     bool byTrigger = false;
