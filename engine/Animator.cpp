@@ -687,7 +687,7 @@ void Animator::Settle(const AnimatorState& s) {
 
 // True when the full pose would write nothing: every target holds what it held after the pose
 // that settled the animator.
-bool Animator::Steady(const AnimationClip& clip) const {
+[[gnu::always_inline]] inline bool Animator::Steady(const AnimationClip& clip) const {
   if (&clip != settled_.clip || clip.loop || !(stateTime_ >= clip.length)) return false;
   if (blendTime_ > 0.f && stateTime_ < blendTime_) return false;
   const World& w = *world();
