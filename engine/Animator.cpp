@@ -625,7 +625,10 @@ void Animator::PlayClip(const AnimationClip& played, float before) {
   } else if (clip.length > 0.f && stateTime_ != before) {
     ended = std::floor(before / clip.length) != std::floor(stateTime_ / clip.length);
   }
-  if (!ended) return Settle(*s);
+  if (!ended) {
+    if (!clip.loop) Settle(*s);  // a looping clip never settles
+    return;
+  }
   Ref<Animator> self(this);
   std::string name = s->name;
   // the listeners may change parameters, the current state or the hierarchy
