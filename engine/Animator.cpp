@@ -459,7 +459,7 @@ void Animator::Pose(const AnimationClip& clip) {
       b.clip = &clip;
       b.atBits = Bits(t);
     }
-    auto value = [&](int axis, float current) {
+    auto value = [&](int axis, float current) __attribute__((always_inline)) {
       int c = b.channels[axis];
       if (c < 0) return current;
       float v = b.values[axis];
