@@ -254,12 +254,12 @@ class Animator : public Component {
   // After a full evaluation that leaves a non-looping clip past its end, with no transition and its
   // end reported, every later frame poses the same values: what the targets hold then is what
   // posing them again gives. While the state, the clip, the departures, the culling and every
-  // target's value (and a transform's change counter) stay as they were then, a frame writes
+  // target's value (a transform's: its change counter) stay as they were then, a frame writes
   // nothing and only the clip time moves (Steady). Anything else takes the full evaluation.
   struct Held {
     const Object* target;
     int group;
-    uint32_t bits[4];      // the posed values, bit for bit (a transform's: its change counter says)
+    uint32_t bits[4];      // the posed values, bit for bit (not for a transform: its change counter moves at every write)
     uint32_t version;      // a transform's change counter
     size_t components;     // a position's object's component count (a rect transform added takes every write)
   };
