@@ -259,7 +259,7 @@ class Animator : public Component {
   struct Held {
     const Object* target;
     int group;
-    uint32_t bits[4];      // the posed values, bit for bit (not for a transform: its change counter moves at every write)
+    uint32_t bits[4];      // the posed values, bit for bit (not a transform's: its change counter says)
     uint32_t version;      // a transform's change counter
     size_t components;     // a position's object's component count (a rect transform added takes every write)
   };
