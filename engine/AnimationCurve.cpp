@@ -16,10 +16,16 @@ float AnimationCurve::Evaluate(float t) const {
   if (keys.empty()) return 0.f;
   if (!(t > keys.front().time)) return keys.front().value;  // also NaN
   if (t >= keys.back().time) return keys.back().value;
-  // the segment [k0, k1] with k0.time <= t < k1.time
-  auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Keyframe& k) { return x < k.time; });
-  const Keyframe& k1 = *it;
-  const Keyframe& k0 = *(it - 1);
+  // the segment [k0, k1] with k0.time <= t < k1.time: the first key after t, which is never
+  // the first one and always exists here; curves have a few keys, walked in order
+  const Keyframe* k = keys.data() + 1;
+  if (keys.size() <= 8) {
+    while (!(t < k->time)) ++k;
+  } else {
+    k = &*std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Keyframe& key) { return x < key.time; });
+  }
+  const Keyframe& k1 = *k;
+  const Keyframe& k0 = *(k - 1);
   float dt = k1.time - k0.time;
   if (!(dt > 0.f)) return k1.value;
   if (!std::isfinite(k0.outTangent) || !std::isfinite(k1.inTangent)) return k0.value;  // stepped

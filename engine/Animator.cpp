@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
@@ -429,10 +430,10 @@ bool Animator::ClipDone() const {
   return stateTime_ >= s->clip->length;
 }
 
-void Animator::Pose() {
-  const AnimatorState* s = currentState();
-  if (!s || !s->clip) return;
-  const AnimationClip& clip = *s->clip;
+void Animator::Pose(const AnimationClip& clip) {
+  // a culled rig whose bindings are all transforms has nothing to pose
+  const bool culled = cullingMode == AnimatorCullingMode::CullUpdateTransforms && !world()->renderer;
+  if (culled && bindsOnlyTransforms_) return;
   float t = stateTime_;
   if (clip.length > 0.f) t = clip.loop ? Repeat(t, clip.length) : std::min(t, clip.length);
   else t = 0.f;
@@ -442,8 +443,6 @@ void Animator::Pose() {
     float x = Clamp01(stateTime_ / blendTime_);
     w = x * x * (3.f - 2.f * x);
   }
-  const bool culled = cullingMode == AnimatorCullingMode::CullUpdateTransforms && !world()->renderer;
-  if (culled && bindsOnlyTransforms_) return;
   const uint64_t departures = world()->departuresVersion();
   for (size_t i = 0; i < bindings_.size(); ++i) {
     Binding& b = bindings_[i];
@@ -460,7 +459,7 @@ void Animator::Pose() {
       b.clip = &clip;
       b.atBits = Bits(t);
     }
-    auto value = [&](int axis, float current) {
+    auto value = [&](int axis, float current) __attribute__((always_inline)) {
       int c = b.channels[axis];
       if (c < 0) return current;
       float v = b.values[axis];
@@ -557,52 +556,66 @@ void Animator::PoseInterface(int group, Object* target, F& value) {
   }
 }
 
-void Animator::Evaluate(float dt) {
-  Sync();
-  if (!(dt >= 0.f) || !std::isfinite(dt)) dt = 0.f;
-  // 1. the state: the conditions give the same answer until a parameter or the states change
-  if (!choice_.known || choice_.states != states.data() || choice_.count != states.size()) {
-    choice_.chosen = -1;
-    for (size_t i = 0; i < states.size(); ++i)
-      if (Holds(i)) {
-        choice_.chosen = static_cast<int>(i);
-        break;
-      }
-    choice_.byTrigger = choice_.chosen >= 0 && UsesSetTrigger(static_cast<size_t>(choice_.chosen));
-    choice_.states = states.data();
-    choice_.count = states.size();
-    choice_.known = true;
-  }
-  const int chosen = choice_.chosen;
-  if (chosen >= 0) {
-    const size_t next = static_cast<size_t>(chosen);
-    const bool byTrigger = choice_.byTrigger;
-    if (chosen == current_) {
-      if (byTrigger) {  // the trigger fired again: start over
-        ConsumeTriggers(next);
-        Enter(chosen, 0.f);
-      }
-    } else {
-      const AnimatorState* now = currentState();
-      bool held = now && now->playToEnd && !ClipDone();
-      if (!held || byTrigger) {
-        ConsumeTriggers(next);
-        Enter(chosen, 0.f);
-      }
+// The state choice, when the conditions may answer differently from the last time they were read.
+void Animator::Choose() {
+  choice_.chosen = -1;
+  for (size_t i = 0; i < states.size(); ++i)
+    if (Holds(i)) {
+      choice_.chosen = static_cast<int>(i);
+      break;
     }
+  choice_.byTrigger = choice_.chosen >= 0 && UsesSetTrigger(static_cast<size_t>(choice_.chosen));
+  choice_.states = states.data();
+  choice_.end = states.data() + states.size();
+  choice_.count = states.size();
+  choice_.known = true;
+}
+
+// The chosen state is another one, or the current one again through a trigger.
+void Animator::Switch() {
+  const int chosen = choice_.chosen;
+  const size_t next = static_cast<size_t>(chosen);
+  if (chosen != current_) {
+    const AnimatorState* now = currentState();
+    if (now && now->playToEnd && !ClipDone() && !choice_.byTrigger) return;  // held until its clip ends
   }
-  const AnimatorState* s = currentState();
-  if (!s) return;
+  ConsumeTriggers(next);
+  Enter(chosen, 0.f);
+}
+
+void Animator::Evaluate(float dt) { Frame(dt); }
+
+// Most frames change nothing: the state stays, and its clip has none, or has ended and settled.
+// Those take the first returns; the rest of the frame is out of line.
+inline void Animator::Frame(float dt) {
+  Sync();
+  constexpr float kMax = std::numeric_limits<float>::max();
+  if (!(dt >= 0.f && dt <= kMax)) dt = 0.f;  // also NaN and infinity
+  // 1. the state: the conditions give the same answer until a parameter or the states change
+  const AnimatorState* first = states.data();
+  if (!choice_.known || choice_.states != first || choice_.end != first + states.size()) Choose();
+  if (choice_.chosen >= 0 && (choice_.chosen != current_ || choice_.byTrigger)) Switch();
+  // (choice_.count is the number of states now: neither choosing nor entering a state changes them)
+  if (static_cast<size_t>(current_) >= choice_.count) return;  // also none (-1)
+  const AnimatorState* s = first + current_;
   // 2. the clip
-  float before = stateTime_;
-  float rate = speed * s->speed;
-  if (std::isfinite(rate)) stateTime_ += dt * rate;
-  if (settled_.on && Steady(*s)) return;
-  settled_.on = false;
-  Pose();
+  const float before = stateTime_;
+  const float rate = speed * s->speed;
+  if (std::fabs(rate) <= kMax) stateTime_ += dt * rate;  // finite
+  const AnimationClip* clip = s->clip.get();
+  if (!clip) return;
+  if (settled_.on) {
+    if (Steady(*clip)) return;
+    settled_.on = false;
+  }
+  PlayClip(*clip, before);
+}
+
+void Animator::PlayClip(const AnimationClip& played, float before) {
+  Pose(played);
   if (!gameObject().activeInHierarchy() || current_ < 0) return;
-  // 3. its end
-  s = currentState();
+  // 3. its end (the pose may have switched this animator off and on again, into another state)
+  const AnimatorState* s = currentState();
   if (!s || !s->clip) return;
   const AnimationClip& clip = *s->clip;
   bool ended = false;
@@ -612,7 +625,10 @@ void Animator::Evaluate(float dt) {
   } else if (clip.length > 0.f && stateTime_ != before) {
     ended = std::floor(before / clip.length) != std::floor(stateTime_ / clip.length);
   }
-  if (!ended) return Settle(*s);
+  if (!ended) {
+    if (!clip.loop) Settle(*s);  // a looping clip never settles
+    return;
+  }
   Ref<Animator> self(this);
   std::string name = s->name;
   // the listeners may change parameters, the current state or the hierarchy
@@ -637,15 +653,9 @@ void Animator::Settle(const AnimatorState& s) {
       ((h.bits[i++] = Bits(v)), ...);
     };
     if (b.group < 3) {
+      // every change of a transform's local values moves its change counter
       const auto* tr = static_cast<const Transform*>(b.resolved);
       h.version = tr->localVersion();
-      if (b.group == 1) {
-        const Quaternion r = tr->localRotation();
-        keep(r.x, r.y, r.z, r.w);
-      } else {
-        const Vector3 v = b.group == 0 ? tr->localPosition() : tr->localScale();
-        keep(v.x, v.y, v.z);
-      }
       if (b.group == 0) {
         const GameObject& go = tr->gameObject();
         if (go.GetComponent<RectTransform>()) return;  // so is an interface element's position
@@ -665,11 +675,7 @@ void Animator::Settle(const AnimatorState& s) {
           h.bits[1] = g->blocksRaycasts;
           break;
         }
-        case 7: {
-          const Color& c = static_cast<const Graphic*>(b.resolved)->color;
-          keep(c.x, c.y, c.z, c.w);
-          break;
-        }
+        case 7: std::memcpy(h.bits, &static_cast<const Graphic*>(b.resolved)->color, sizeof(Color)); break;
         case 8: keep(static_cast<const Image*>(b.resolved)->fillAmount()); break;
         default: return;
       }
@@ -684,9 +690,8 @@ void Animator::Settle(const AnimatorState& s) {
 
 // True when the full pose would write nothing: every target holds what it held after the pose
 // that settled the animator.
-bool Animator::Steady(const AnimatorState& s) const {
-  const AnimationClip* clip = s.clip.get();
-  if (clip != settled_.clip || clip->loop || !(stateTime_ >= clip->length)) return false;
+[[gnu::always_inline]] inline bool Animator::Steady(const AnimationClip& clip) const {
+  if (&clip != settled_.clip || clip.loop || !(stateTime_ >= clip.length)) return false;
   if (blendTime_ > 0.f && stateTime_ < blendTime_) return false;
   const World& w = *world();
   if (w.departuresVersion() != settled_.departures) return false;
@@ -698,22 +703,15 @@ bool Animator::Steady(const AnimatorState& s) const {
       return ((h.bits[i++] == Bits(v)) && ...);
     };
     switch (h.group) {
-      case 0:
-      case 2: {
+      case 0: {
         const auto* tr = static_cast<const Transform*>(h.target);
-        if (tr->localVersion() != h.version) return false;
-        const Vector3 v = h.group == 0 ? tr->localPosition() : tr->localScale();
-        if (!same(v.x, v.y, v.z)) return false;
-        if (h.group == 0 && tr->gameObject().components().size() != h.components) return false;
+        if (tr->localVersion() != h.version || tr->gameObject().components().size() != h.components) return false;
         break;
       }
-      case 1: {
-        const auto* tr = static_cast<const Transform*>(h.target);
-        if (tr->localVersion() != h.version) return false;
-        const Quaternion r = tr->localRotation();
-        if (!same(r.x, r.y, r.z, r.w)) return false;
+      case 1:
+      case 2:
+        if (static_cast<const Transform*>(h.target)->localVersion() != h.version) return false;
         break;
-      }
       case 3:
         if (h.bits[0] != static_cast<uint32_t>(static_cast<const Transform*>(h.target)->gameObject().activeSelf()))
           return false;
@@ -728,11 +726,9 @@ bool Animator::Steady(const AnimatorState& s) const {
         if (!same(g->alpha) || h.bits[1] != static_cast<uint32_t>(g->blocksRaycasts)) return false;
         break;
       }
-      case 7: {
-        const Color& c = static_cast<const Graphic*>(h.target)->color;
-        if (!same(c.x, c.y, c.z, c.w)) return false;
+      case 7:
+        if (std::memcmp(h.bits, &static_cast<const Graphic*>(h.target)->color, sizeof(Color)) != 0) return false;
         break;
-      }
       case 8:
         if (!same(static_cast<const Image*>(h.target)->fillAmount())) return false;
         break;
@@ -780,12 +776,12 @@ void Animator::SetUpdateMode(AnimatorUpdateMode mode) {
 void Animator::Update() {
   if (updateMode_ == AnimatorUpdateMode::AnimatePhysics) return;
   const Time& t = world()->time();
-  Evaluate(updateMode_ == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime);
+  Frame(updateMode_ == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime);
 }
 
 void Animator::FixedUpdate() {
   if (updateMode_ != AnimatorUpdateMode::AnimatePhysics) return;
-  Evaluate(world()->time().fixedDeltaTime);
+  Frame(world()->time().fixedDeltaTime);
 }
 
 // a renamed node would stop a pose silently

@@ -254,12 +254,12 @@ class Animator : public Component {
   // After a full evaluation that leaves a non-looping clip past its end, with no transition and its
   // end reported, every later frame poses the same values: what the targets hold then is what
   // posing them again gives. While the state, the clip, the departures, the culling and every
-  // target's value (and a transform's change counter) stay as they were then, a frame writes
+  // target's value (a transform's: its change counter) stay as they were then, a frame writes
   // nothing and only the clip time moves (Steady). Anything else takes the full evaluation.
   struct Held {
     const Object* target;
     int group;
-    uint32_t bits[4];      // the posed values, bit for bit
+    uint32_t bits[4];      // the posed values, bit for bit (not a transform's: its change counter says)
     uint32_t version;      // a transform's change counter
     size_t components;     // a position's object's component count (a rect transform added takes every write)
   };
@@ -270,7 +270,7 @@ class Animator : public Component {
     bool culled = false;
     std::vector<Held> held;
   };
-  bool Steady(const AnimatorState& s) const;
+  bool Steady(const AnimationClip& clip) const;
   void Settle(const AnimatorState& s);
   template <class T>
   bool Kept(const Binding& b, const Transform& t, const T& want, const T& now);
@@ -299,7 +299,11 @@ class Animator : public Component {
   bool UsesSetTrigger(size_t k) const;
   void ConsumeTriggers(size_t k);
   void Enter(int index, float time);
-  void Pose();
+  void Choose();
+  void Switch();
+  void Frame(float dt);
+  void PlayClip(const AnimationClip& clip, float before);
+  void Pose(const AnimationClip& clip);
   template <class F>
   void PoseInterface(int group, Object* target, F& value);
   bool ClipDone() const;
@@ -318,6 +322,7 @@ class Animator : public Component {
   // the states stay where they are): conditions read nothing else.
   struct Choice {
     const AnimatorState* states = nullptr;
+    const AnimatorState* end = nullptr;
     size_t count = 0;
     int chosen = -1;
     bool byTrigger = false;

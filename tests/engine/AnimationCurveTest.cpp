@@ -14,6 +14,14 @@ TEST(AnimationCurve, Evaluates) {
   const AnimationCurve stepped({Keyframe(0, 1, 0, INFINITY), Keyframe(1, 5, 0, 0)});
   // a bump: leaves 0 rising at slope 2, comes back to 0 at slope -2
   const AnimationCurve bump({Keyframe(0, 0, 0, 2), Keyframe(1, 0, -2, 0)});
+  // a ramp of n keys of slope 1 (a long one is searched another way than a short one)
+  auto ramp = [](int n) {
+    std::vector<Keyframe> k;
+    for (int i = 0; i < n; ++i) k.emplace_back(float(i), float(i), 1.f, 1.f);
+    return AnimationCurve(k);
+  };
+  // a jump at t = 1: two keys at the same time, the later one holds from there
+  const AnimationCurve jump({Keyframe(0, 0), Keyframe(1, 0), Keyframe(1, 5), Keyframe(2, 5)});
   struct Case {
     const char* what;
     AnimationCurve curve;
@@ -36,6 +44,12 @@ TEST(AnimationCurve, Evaluates) {
       {"NaN time gives the first key", AnimationCurve::Linear(0, 4, 1, 10), NAN, 4.f},
       {"three keys, second segment", AnimationCurve({Keyframe(0, 0, 0, 1), Keyframe(1, 1, 1, 1), Keyframe(2, 2, 1, 0)}),
        1.5f, 1.5f},
+      {"eight keys, last segment", ramp(8), 6.25f, 6.25f},
+      {"twenty keys, first segment", ramp(20), 0.5f, 0.5f},
+      {"twenty keys, a late segment", ramp(20), 17.75f, 17.75f},
+      {"twenty keys, on a key", ramp(20), 9.f, 9.f},
+      {"a jump, before it", jump, 0.99f, 0.f},
+      {"a jump, at it", jump, 1.f, 5.f},
   };
   for (const Case& c : cases) EXPECT_NEAR(c.curve.Evaluate(c.t), c.expected, 1e-5f) << c.what;
 }

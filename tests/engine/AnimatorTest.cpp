@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/Animator.h"
 #include "engine/Content.h"
@@ -308,6 +309,40 @@ TEST_F(AnimatorFixture, AnEndedClipOfACulledRigIsPosedOnceTheWorldIsDrawn) {
   world.Step(0.25f);
   EXPECT_EQ(arm->transform().localPosition().x, 0.f) << "culled again";
 }
+// The frame keeps its state choice and reads the current state by its place in the list: the list
+// growing or shrinking under a settled animator (without Play) must still be seen.
+TEST_F(AnimatorFixture, TheStateListChangedUnderASettledAnimatorIsReadAgain) {
+  auto reach = Clip(0.5f, false, {{"Body/Arm", AnimatedProperty::PositionX, AnimationCurve::Linear(0, 0, 0.5f, 2)}});
+  auto lift = Clip(0.5f, false, {{"Body/Arm", AnimatedProperty::PositionY, AnimationCurve::Linear(0, 0, 0.5f, 3)}});
+  struct Case {
+    const char* what;
+    std::function<void(Animator&)> change;
+    const char* state;  // then current ("": none)
+    float y;            // the arm's height a second later
+  };
+  const Case cases[] = {
+      {"the current state dropped from the end", [](Animator& a) { a.states.pop_back(); }, "", 0.f},
+      {"a longer list, another state first",
+       [&](Animator& a) { a.states = {State("Lift", {}, lift), State("Fast", {}), State("Reach", {}, reach)}; }, "Lift",
+       3.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Animator* a = Make({State("Fast", {{CM::Greater, "Speed", 0.5f}}), State("Reach", {}, reach)});
+    arm->transform().SetLocalPosition(Vector3(0.f));
+    for (int i = 0; i < 4; ++i) world.Step(0.25f);
+    ASSERT_EQ(a->currentStateName(), "Reach");
+    ASSERT_EQ(arm->transform().localPosition().x, 2.f);
+    c.change(*a);
+    for (int i = 0; i < 4; ++i) world.Step(0.25f);
+    EXPECT_EQ(a->currentStateName(), c.state);
+    EXPECT_EQ(arm->transform().localPosition().y, c.y);
+    // a clock that stopped with no state, or one restarted with the new state: a second either way
+    EXPECT_EQ(a->stateTime(), 1.f);
+    world.DestroyImmediate(a);
+  }
+}
+
 TEST_F(AnimatorFixture, DisablingResetsUnlessAskedToKeep) {
   for (bool keep : {false, true}) {
     Animator* a = Make({State("Run", {{CM::Greater, "Speed", 0.5f}}), State("Idle", {})}, "Idle");
