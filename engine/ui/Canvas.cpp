@@ -89,10 +89,24 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() { UiSystem::Of(*world()).RemoveCanvas(this); }
 
 bool Canvas::UpdateRoot(int w, int h) {
-  RectTransform* rt = rectTransform();
-  float s = 1.f;
-  if (CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) s = scaler->ScaleFor(w, h);
-  if (w == screenW_ && h == screenH_ && s == scale_ && (!rt || rt->cachedRect().width > 0.f || w == 0)) return false;
+  // components are only ever appended, and a removed one leaves the world
+  const size_t count = gameObject().components().size();
+  const uint64_t departures = world()->departuresVersion();
+  if (count != seenComponents_ || departures != seenDepartures_) {
+    seenComponents_ = count;
+    seenDepartures_ = departures;
+    rect_ = RectTransform::Of(gameObject());
+    scaler_ = GetComponent<CanvasScaler>();
+  }
+  const float s = scaler_ && scaler_->enabled() ? scaler_->ScaleFor(w, h) : 1.f;
+  if (w == screenW_ && h == screenH_ && s == scale_ && (!rect_ || rect_->cachedRect().width > 0.f || w == 0))
+    return false;
+  PlaceRoot(w, h, s);
+  return true;
+}
+
+void Canvas::PlaceRoot(int w, int h, float s) {
+  RectTransform* rt = rect_;
   screenW_ = w;
   screenH_ = h;
   scale_ = s;
@@ -117,7 +131,6 @@ bool Canvas::UpdateRoot(int w, int h) {
     for (Transform* c : t.children())
       if (RectTransform* crt = c->gameObject().GetComponent<RectTransform>()) crt->MarkDirty();
   }
-  return true;
 }
 
 // ---------------------------------------------------------------- element lists

@@ -21,6 +21,7 @@ class Graphic;
 class RectMask;
 class RectTransform;
 class WidgetGroup;
+class CanvasScaler;
 class GameObject;
 class Transform;
 
@@ -73,6 +74,12 @@ class Canvas : public Component {
   bool HitsRectangle(size_t i, Vector2 p, uint64_t layoutStamp);
   // Roots: scale and rectangle from the screen; true when they changed.
   bool UpdateRoot(int screenWidth, int screenHeight);
+  // Kept by the interface system: a canvas that turns into a root (the canvas above it went)
+  // takes its place from the screen afresh.
+  void SetIsRoot(bool root) {
+    if (root && !root_) screenW_ = screenH_ = -1;
+    root_ = root;
+  }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -84,6 +91,7 @@ class Canvas : public Component {
 
  private:
   void Collect(GameObject& go, int group, int mask, bool top);
+  void PlaceRoot(int screenWidth, int screenHeight, float scale);
   std::vector<Element> elements_;
   std::vector<uint32_t> touchable_;
   std::vector<GroupNode> groups_;
@@ -92,6 +100,13 @@ class Canvas : public Component {
   uint64_t hitStamp_ = ~0ull;
   float scale_ = 1.f;
   int screenW_ = -1, screenH_ = -1;
+  bool root_ = false;
+  // the rectangle and scaler beside it, looked up again when its object's components may have
+  // changed (one more, or any object gone from the world)
+  RectTransform* rect_ = nullptr;
+  CanvasScaler* scaler_ = nullptr;
+  size_t seenComponents_ = ~size_t{0};
+  uint64_t seenDepartures_ = ~0ull;
 };
 
 // How a root canvas scales with the screen. ScaleWithScreenSize compares the screen with the

@@ -28,8 +28,7 @@ void UiSystem::Attach(World& w) {
   world_ = &w;
   w.preUpdate.AddListener([this] {
     if (canvases_.empty()) return;
-    UpdateLayout();
-    events_->Process();
+    events_->Process();  // lays out first
   });
 }
 
@@ -38,6 +37,7 @@ void UiSystem::Attach(World& w) {
 void UiSystem::AddCanvas(Canvas* c) {
   if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
   orderDirty_ = true;
+  rootsDirty_ = true;
   seenHierarchy_ = ~0ull;  // canvases above or below it change their contents
 }
 
@@ -45,6 +45,7 @@ void UiSystem::RemoveCanvas(Canvas* c) {
   canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
   drawOrder_.erase(std::remove(drawOrder_.begin(), drawOrder_.end(), c), drawOrder_.end());
   orderDirty_ = true;
+  rootsDirty_ = true;
   seenHierarchy_ = ~0ull;
 }
 
@@ -56,10 +57,27 @@ void UiSystem::ContentChanged(Canvas* c) {
   for (Canvas* x : canvases_) x->MarkContentDirty();
 }
 
+void UiSystem::RefreshRoots() {
+  const uint64_t version = world_->canvasHierarchyVersion();
+  if (!rootsDirty_ && version == rootsHierarchy_) return;
+  rootsDirty_ = false;
+  rootsHierarchy_ = version;
+  roots_.clear();
+  isRoot_.resize(canvases_.size());
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    isRoot_[i] = canvases_[i]->isRootCanvas();
+    canvases_[i]->SetIsRoot(isRoot_[i]);
+    if (isRoot_[i]) roots_.push_back(canvases_[i]);
+  }
+}
+
 void UiSystem::SortCanvases() {
+  RefreshRoots();
   drawOrder_.clear();
-  for (Canvas* c : canvases_)
-    if (c->isActiveAndEnabled() && c->drawsOnItsOwn()) drawOrder_.push_back(c);
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    Canvas* c = canvases_[i];
+    if (c->isActiveAndEnabled() && (isRoot_[i] || c->overrideSorting)) drawOrder_.push_back(c);
+  }
   // by sorting order; equal orders keep the order the canvases came to life in (insertion sort:
   // stable, and no temporary buffer)
   for (size_t i = 1; i < drawOrder_.size(); ++i) {
@@ -232,13 +250,14 @@ void UiSystem::UpdateLayout() {
     else
       CheckMoves();
   }
-  for (Canvas* c : canvases_)
-    if (c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateRoot(screenW_, screenH_);
+  RefreshRoots();
+  for (Canvas* c : roots_)
+    if (c->isActiveAndEnabled()) c->UpdateRoot(screenW_, screenH_);
   if (screenChanged) {
     for (SafeAreaFitter* f : safeAreas_) f->Apply();
     for (LandscapeLayout* l : landscapeLayouts_) l->Apply();
   }
-  ProcessQueue();
+  if (!queue_.empty()) ProcessQueue();
   // layout groups and size fitters set their children's rectangles, then those lay out (a group
   // whose size depends on a nested group's can take another round)
   for (int round = 0; round < 4 && !rebuild_.empty(); ++round) {

@@ -73,12 +73,19 @@ class UiSystem {
   void CheckParents();
   void CheckMoves();
   void SortCanvases();
+  void RefreshRoots();
 
   World* world_ = nullptr;
   std::unique_ptr<EventSystem> events_;
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> drawOrder_;
   bool orderDirty_ = true;
+  // Which canvases are roots: it changes only when a canvas comes or goes or the hierarchy at or
+  // below a canvas changes, so it is worked out again only then.
+  std::vector<Canvas*> roots_;
+  std::vector<char> isRoot_;  // beside canvases_
+  bool rootsDirty_ = true;
+  uint64_t rootsHierarchy_ = ~0ull;
   std::vector<Ref<RectTransform>> queue_;
   std::vector<Ref<RectTransform>> rebuild_;
   std::vector<Ref<RectTransform>> rebuildWork_;
