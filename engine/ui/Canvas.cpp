@@ -182,31 +182,40 @@ bool Canvas::HitsRectangle(size_t i, Vector2 p, uint64_t layoutStamp) {
 
 void Canvas::Collect(GameObject& go, int group, int mask, bool top) {
   if (!go.activeInHierarchy()) return;
-  if (!top)
-    if (Canvas* nested = go.GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting)
-      return;  // draws on its own
-  for (auto& c : go.components()) {
-    if (!c->enabled()) continue;
-    const uint32_t roles = c->type().roles;
-    if (roles & kRoleWidgetGroup) {
-      groups_.push_back({static_cast<WidgetGroup*>(c.get()), group});
-      group = static_cast<int>(groups_.size()) - 1;
-    } else if (roles & kRoleRectMask) {
-      masks_.push_back({static_cast<RectMask*>(c.get()), mask});
-      mask = static_cast<int>(masks_.size()) - 1;
-    }
+  const auto& comps = go.components();
+  // one look at the components' roles first: most objects hold no graphic, group or mask
+  const Canvas* nested = nullptr;
+  const RectTransform* rect = nullptr;
+  uint32_t roles = 0;
+  for (const auto& c : comps) {
+    const uint32_t r = c->type().roles;
+    if ((r & kRoleCanvas) && !nested) nested = static_cast<const Canvas*>(c.get());
+    if ((r & kRoleRectTransform) && !rect) rect = static_cast<const RectTransform*>(c.get());
+    if (c->enabled()) roles |= r;
   }
-  for (auto& c : go.components()) {
-    if (!c->enabled()) continue;
-    if (c->type().roles & kRoleGraphic) {
+  if (!top && nested && nested->enabled() && nested->overrideSorting) return;  // draws on its own
+  if (roles & (kRoleWidgetGroup | kRoleRectMask))
+    for (const auto& c : comps) {
+      if (!c->enabled()) continue;
+      const uint32_t r = c->type().roles;
+      if (r & kRoleWidgetGroup) {
+        groups_.push_back({static_cast<WidgetGroup*>(c.get()), group});
+        group = static_cast<int>(groups_.size()) - 1;
+      } else if (r & kRoleRectMask) {
+        masks_.push_back({static_cast<RectMask*>(c.get()), mask});
+        mask = static_cast<int>(masks_.size()) - 1;
+      }
+    }
+  if (roles & kRoleGraphic)
+    for (const auto& c : comps) {
+      if (!c->enabled() || !(c->type().roles & kRoleGraphic)) continue;
       auto* g = static_cast<Graphic*>(c.get());
       Element e{g, group, mask};
       e.transform = &go.transform();
-      e.rect = RectTransform::Of(go);
+      e.rect = rect;
       if (g->raycastTarget()) touchable_.push_back(static_cast<uint32_t>(elements_.size()));
       elements_.push_back(e);
     }
-  }
   for (Transform* child : go.transform().children()) Collect(child->gameObject(), group, mask, false);
 }
 
