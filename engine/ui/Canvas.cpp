@@ -2,6 +2,7 @@
 // ray-casting walk.
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -145,6 +146,32 @@ const std::vector<Canvas::Element>& Canvas::elements() {
     if (gameObject().activeInHierarchy()) Collect(gameObject(), -1, -1, true);
   }
   return elements_;
+}
+
+void Canvas::GraphicLeft(const Graphic* g) {
+  if (contentDirty_) return;
+  auto it = std::find_if(elements_.begin(), elements_.end(), [g](const Element& e) { return e.graphic == g; });
+  if (it == elements_.end()) {
+    contentDirty_ = true;
+    return;
+  }
+  const auto i = static_cast<uint32_t>(it - elements_.begin());
+  elements_.erase(it);
+  // the touchable indices past it move down one
+  size_t out = 0;
+  for (uint32_t k : touchable_)
+    if (k != i) touchable_[out++] = k > i ? k - 1 : k;
+  touchable_.resize(out);
+}
+
+void Canvas::SubtreeLeft(const Transform& moved) {
+  if (contentDirty_) return;
+  for (const Element& e : elements_)
+    if (e.transform->IsChildOf(&moved)) return MarkContentDirty();
+  for (const GroupNode& n : groups_)
+    if (n.group->transform().IsChildOf(&moved)) return MarkContentDirty();
+  for (const MaskNode& n : masks_)
+    if (n.mask->transform().IsChildOf(&moved)) return MarkContentDirty();
 }
 
 bool Canvas::HitsRectangle(size_t i, Vector2 p, uint64_t layoutStamp) {

@@ -69,6 +69,13 @@ class Canvas : public Component {
   const std::vector<GroupNode>& groups() { elements(); return groups_; }
   const std::vector<MaskNode>& masks() { elements(); return masks_; }
   void MarkContentDirty() { contentDirty_ = true; }
+  // A graphic of this canvas's list switched off or left: it is taken out where it stands
+  // (the rest keeps its order), or the list is rebuilt when it is not there.
+  void GraphicLeft(const Graphic* g);
+  // `moved` left a place at or below this canvas: the list is rebuilt when it holds anything of
+  // that subtree (an object switched off before it moved took its graphics out already). The
+  // list's pointers must all be live.
+  void SubtreeLeft(const Transform& moved);
   // Whether element i's rectangle holds a screen point (the cached test ray-casts run first).
   // `layoutStamp` changes whenever any rectangle was laid out again.
   bool HitsRectangle(size_t i, Vector2 p, uint64_t layoutStamp);

@@ -53,7 +53,7 @@ void Graphic::OnEnable() {
 }
 
 void Graphic::OnDisable() {
-  if (Canvas* c = canvas()) c->MarkContentDirty();
+  if (Canvas* c = canvas()) c->GraphicLeft(this);
   SetLayoutDirty();
 }
 

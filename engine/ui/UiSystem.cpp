@@ -202,11 +202,27 @@ bool UnderRootCanvas(Transform* t) {
       if ((c->type().roles & kRoleCanvas) && c->enabled()) return true;
   return false;
 }
+
+// The canvases at or above the place `moved` left: their element lists may hold its graphics.
+// While no object has left the world since the last layout every pointer in a list is live, and
+// only a list holding something of the subtree is rebuilt; else every such list is.
+void ForgetMoved(Transform* left, const Transform& moved, bool listsLive) {
+  for (; left; left = left->parent())
+    for (const auto& c : left->gameObject().components())
+      if (c->type().roles & kRoleCanvas) {
+        auto* canvas = static_cast<Canvas*>(c.get());
+        if (listsLive)
+          canvas->SubtreeLeft(moved);
+        else
+          canvas->MarkContentDirty();
+      }
+}
 }  // namespace
 
 // What CheckParents finds, for the moved objects only: each one's subtree, and the layout
 // groups of the parents it left and joined (the other groups' children did not change).
 void UiSystem::CheckMoves() {
+  const bool listsLive = world_->departuresVersion() == laidOutDepartures_;
   for (const CanvasMove& m : moves_) {
     auto* moved = static_cast<Transform*>(m.moved.GetObject());
     auto* left = static_cast<Transform*>(m.oldParent.GetObject());
@@ -214,8 +230,9 @@ void UiSystem::CheckMoves() {
       CheckParents();
       break;
     }
-    MarkCanvasesAbove(left);
-    MarkCanvasesAbove(moved);
+    ForgetMoved(left, *moved, listsLive);
+    // an object that is switched off brings no graphics to its new place, and takes no room there
+    if (moved->gameObject().activeInHierarchy()) MarkCanvasesAbove(moved);
     if (UnderRootCanvas(left) && HasLayoutGroup(left->gameObject()))
       if (RectTransform* rt = RectTransform::Of(left->gameObject())) QueueLayoutRebuild(rt);
     if (UnderRootCanvas(moved)) {
@@ -250,6 +267,7 @@ void UiSystem::UpdateLayout() {
     else
       CheckMoves();
   }
+  laidOutDepartures_ = world_->departuresVersion();  // every move so far is accounted for
   RefreshRoots();
   for (Canvas* c : roots_)
     if (c->isActiveAndEnabled()) c->UpdateRoot(screenW_, screenH_);

@@ -92,6 +92,7 @@ class UiSystem {
   std::vector<SafeAreaFitter*> safeAreas_;
   std::vector<LandscapeLayout*> landscapeLayouts_;
   uint64_t seenHierarchy_ = ~0ull;
+  uint64_t laidOutDepartures_ = ~0ull;  // the world's departures as of the last layout
   std::vector<CanvasMove> moves_;
   int screenW_ = -1, screenH_ = -1;
   ScreenInsets insets_;
