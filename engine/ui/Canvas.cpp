@@ -164,6 +164,89 @@ void Canvas::GraphicLeft(const Graphic* g) {
   touchable_.resize(out);
 }
 
+namespace {
+size_t ComponentIndex(const GameObject& go, const Component* c) {
+  const auto& comps = go.components();
+  size_t i = 0;
+  while (i < comps.size() && comps[i].get() != c) ++i;
+  return i;
+}
+
+}  // namespace
+
+void Canvas::GraphicArrived(Graphic* g, bool inOrder) {
+  if (contentDirty_) return;
+  contentDirty_ = true;  // until it has its place
+  if (!inOrder) return;
+  // its object's path up to this canvas's
+  const Transform* const top = &transform();
+  path_.clear();
+  for (const Transform* t = &g->transform(); t != top; t = t->parent()) {
+    if (!t) return;
+    path_.push_back(t);
+  }
+  path_.push_back(top);
+  // the innermost widget group and mask: the last switched on at the nearest object holding one
+  int group = -1, mask = -1;
+  bool groupSeen = false, maskSeen = false;
+  for (const Transform* t : path_) {
+    const auto& comps = t->gameObject().components();
+    for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
+      const Component* c = it->get();
+      if (!c->enabled()) continue;
+      const uint32_t r = c->type().roles;
+      if ((r & kRoleWidgetGroup) && !groupSeen) {
+        groupSeen = true;
+        for (size_t i = groups_.size(); i-- > 0 && group < 0;)
+          if (groups_[i].group == c) group = static_cast<int>(i);
+        if (group < 0) return;
+      } else if ((r & kRoleRectMask) && !maskSeen) {
+        maskSeen = true;
+        for (size_t i = masks_.size(); i-- > 0 && mask < 0;)
+          if (masks_[i].mask == c) mask = static_cast<int>(i);
+        if (mask < 0) return;
+      }
+    }
+  }
+  // whether an element comes before the graphic in hierarchy order: 1 yes, 0 no, -1 not known
+  const size_t own = ComponentIndex(g->gameObject(), g);
+  auto before = [&](const Element& e) {
+    const Transform* below = nullptr;
+    for (const Transform* t = e.transform; t; below = t, t = t->parent()) {
+      const size_t k = static_cast<size_t>(std::find(path_.begin(), path_.end(), t) - path_.begin());
+      if (k == path_.size()) continue;
+      if (!below) return k > 0 || ComponentIndex(g->gameObject(), e.graphic) < own ? 1 : 0;  // on the path
+      if (k == 0) return 0;  // below the graphic's object
+      // below two children of one object: the earlier sibling's subtree comes first
+      for (const Transform* c : t->children()) {
+        if (c == below) return 1;
+        if (c == path_[k - 1]) return 0;
+      }
+      return -1;
+    }
+    return -1;
+  };
+  size_t lo = 0, hi = elements_.size();
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    const int b = before(elements_[mid]);
+    if (b < 0) return;
+    if (b) lo = mid + 1;
+    else hi = mid;
+  }
+  if ((lo > 0 && elements_[lo - 1].graphic == g) || (lo < elements_.size() && elements_[lo].graphic == g)) return;
+  Element e{g, group, mask};
+  e.transform = &g->transform();
+  e.rect = RectTransform::Of(g->gameObject());
+  elements_.insert(elements_.begin() + static_cast<std::ptrdiff_t>(lo), e);
+  const auto at = static_cast<uint32_t>(lo);
+  for (uint32_t& k : touchable_)
+    if (k >= at) ++k;
+  if (g->raycastTarget())
+    touchable_.insert(std::lower_bound(touchable_.begin(), touchable_.end(), at), at);
+  contentDirty_ = false;
+}
+
 void Canvas::SubtreeLeft(const Transform& moved) {
   if (contentDirty_) return;
   for (const Element& e : elements_)

@@ -72,6 +72,10 @@ class Canvas : public Component {
   // A graphic of this canvas's list switched off or left: it is taken out where it stands
   // (the rest keeps its order), or the list is rebuilt when it is not there.
   void GraphicLeft(const Graphic* g);
+  // A graphic at or below this canvas switched on: it is put in its place in hierarchy order
+  // when the list is otherwise up to date (`inOrder`: no move at or below a canvas waits to be
+  // looked at, so the list's order is the hierarchy's); else the list is rebuilt.
+  void GraphicArrived(Graphic* g, bool inOrder);
   // `moved` left a place at or below this canvas: the list is rebuilt when it holds anything of
   // that subtree (an object switched off before it moved took its graphics out already). The
   // list's pointers must all be live.
@@ -103,6 +107,7 @@ class Canvas : public Component {
   std::vector<uint32_t> touchable_;
   std::vector<GroupNode> groups_;
   std::vector<MaskNode> masks_;
+  std::vector<const Transform*> path_;  // GraphicArrived's scratch
   bool contentDirty_ = true;
   uint64_t hitStamp_ = ~0ull;
   float scale_ = 1.f;

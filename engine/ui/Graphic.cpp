@@ -48,7 +48,7 @@ void Graphic::SetRaycastTarget(bool on) {
 
 void Graphic::OnEnable() {
   rect_ = GetComponent<RectTransform>();
-  if (Canvas* c = canvas()) c->MarkContentDirty();
+  if (Canvas* c = canvas()) c->GraphicArrived(this, UiSystem::Of(*world()).movesSettled());
   SetLayoutDirty();
 }
 

@@ -71,6 +71,8 @@ void UiSystem::RefreshRoots() {
   }
 }
 
+bool UiSystem::movesSettled() const { return world_ && world_->canvasHierarchyVersion() == seenHierarchy_; }
+
 void UiSystem::SortCanvases() {
   RefreshRoots();
   drawOrder_.clear();

@@ -41,6 +41,8 @@ class UiSystem {
   // Something below a canvas was enabled, disabled or moved: its element lists are rebuilt.
   // Null: every canvas.
   void ContentChanged(Canvas* c);
+  // No change of the hierarchy at or below a canvas waits for the next layout to look at it.
+  bool movesSettled() const;
 
   // ---- layout ----
   void QueueLayout(RectTransform* rt);

@@ -191,6 +191,33 @@ TEST_F(DrawFixture, ElementListsStayTrueAsGraphicsComeAndGo) {
          t.b->transform().SetParent(&t.panel->transform());
          t.b->SetActive(true);
        }},
+      {"a graphic switched off and on again", [](World& w, Tree& t) {
+         t.a->GetComponent<Image>()->SetEnabled(false);
+         w.Step();
+         t.a->GetComponent<Image>()->SetEnabled(true);
+       }},
+      {"a subtree switched off and on again", [](World& w, Tree& t) {
+         t.b->SetActive(false);
+         w.Step();
+         t.b->SetActive(true);
+       }},
+      {"brought back to the front from the pool, switched on a frame later", [](World& w, Tree& t) {
+         t.b->SetActive(false);
+         t.b->transform().SetParent(&t.pool->transform());
+         w.Step();
+         t.b->transform().SetParent(&t.panel->transform());
+         t.b->transform().SetSiblingIndex(0);
+         w.Step();
+         t.b->SetActive(true);
+       }},
+      {"switched on under a group and a mask", [](World& w, Tree& t) {
+         GameObject* g1 = &t.group->transform().children()[0]->gameObject();
+         g1->SetActive(false);
+         w.Step();
+         g1->SetActive(true);
+       }},
+      {"a second graphic beside one", [](World&, Tree& t) { t.a->AddComponent<Image>(); }},
+      {"a graphic on the canvas's own object", [](World&, Tree& t) { t.canvas->gameObject().AddComponent<Image>(); }},
       {"reordered among siblings", [](World&, Tree& t) { t.b->transform().SetSiblingIndex(0); }},
       {"a graphic destroyed", [](World& w, Tree& t) { w.DestroyImmediate(t.a->GetComponent<Image>()); }},
   };
