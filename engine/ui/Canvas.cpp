@@ -2,6 +2,7 @@
 // ray-casting walk.
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -89,10 +90,24 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() { UiSystem::Of(*world()).RemoveCanvas(this); }
 
 bool Canvas::UpdateRoot(int w, int h) {
-  RectTransform* rt = rectTransform();
-  float s = 1.f;
-  if (CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) s = scaler->ScaleFor(w, h);
-  if (w == screenW_ && h == screenH_ && s == scale_ && (!rt || rt->cachedRect().width > 0.f || w == 0)) return false;
+  // components are only ever appended, and a removed one leaves the world
+  const size_t count = gameObject().components().size();
+  const uint64_t departures = world()->departuresVersion();
+  if (count != seenComponents_ || departures != seenDepartures_) {
+    seenComponents_ = count;
+    seenDepartures_ = departures;
+    rect_ = RectTransform::Of(gameObject());
+    scaler_ = GetComponent<CanvasScaler>();
+  }
+  const float s = scaler_ && scaler_->enabled() ? scaler_->ScaleFor(w, h) : 1.f;
+  if (w == screenW_ && h == screenH_ && s == scale_ && (!rect_ || rect_->cachedRect().width > 0.f || w == 0))
+    return false;
+  PlaceRoot(w, h, s);
+  return true;
+}
+
+void Canvas::PlaceRoot(int w, int h, float s) {
+  RectTransform* rt = rect_;
   screenW_ = w;
   screenH_ = h;
   scale_ = s;
@@ -117,7 +132,6 @@ bool Canvas::UpdateRoot(int w, int h) {
     for (Transform* c : t.children())
       if (RectTransform* crt = c->gameObject().GetComponent<RectTransform>()) crt->MarkDirty();
   }
-  return true;
 }
 
 // ---------------------------------------------------------------- element lists
@@ -132,6 +146,115 @@ const std::vector<Canvas::Element>& Canvas::elements() {
     if (gameObject().activeInHierarchy()) Collect(gameObject(), -1, -1, true);
   }
   return elements_;
+}
+
+void Canvas::GraphicLeft(const Graphic* g) {
+  if (contentDirty_) return;
+  auto it = std::find_if(elements_.begin(), elements_.end(), [g](const Element& e) { return e.graphic == g; });
+  if (it == elements_.end()) {
+    contentDirty_ = true;
+    return;
+  }
+  const auto i = static_cast<uint32_t>(it - elements_.begin());
+  elements_.erase(it);
+  // the touchable indices past it move down one
+  size_t out = 0;
+  for (uint32_t k : touchable_)
+    if (k != i) touchable_[out++] = k > i ? k - 1 : k;
+  touchable_.resize(out);
+}
+
+namespace {
+size_t ComponentIndex(const GameObject& go, const Component* c) {
+  const auto& comps = go.components();
+  size_t i = 0;
+  while (i < comps.size() && comps[i].get() != c) ++i;
+  return i;
+}
+
+}  // namespace
+
+void Canvas::GraphicArrived(Graphic* g, bool inOrder) {
+  if (contentDirty_) return;
+  contentDirty_ = true;  // until it has its place
+  if (!inOrder) return;
+  // its object's path up to this canvas's
+  const Transform* const top = &transform();
+  path_.clear();
+  for (const Transform* t = &g->transform(); t != top; t = t->parent()) {
+    if (!t) return;
+    path_.push_back(t);
+  }
+  path_.push_back(top);
+  // the innermost widget group and mask: the last switched on at the nearest object holding one
+  int group = -1, mask = -1;
+  bool groupSeen = false, maskSeen = false;
+  for (const Transform* t : path_) {
+    const auto& comps = t->gameObject().components();
+    for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
+      const Component* c = it->get();
+      if (!c->enabled()) continue;
+      const uint32_t r = c->type().roles;
+      if ((r & kRoleWidgetGroup) && !groupSeen) {
+        groupSeen = true;
+        for (size_t i = groups_.size(); i-- > 0 && group < 0;)
+          if (groups_[i].group == c) group = static_cast<int>(i);
+        if (group < 0) return;
+      } else if ((r & kRoleRectMask) && !maskSeen) {
+        maskSeen = true;
+        for (size_t i = masks_.size(); i-- > 0 && mask < 0;)
+          if (masks_[i].mask == c) mask = static_cast<int>(i);
+        if (mask < 0) return;
+      }
+    }
+  }
+  // whether an element comes before the graphic in hierarchy order: 1 yes, 0 no, -1 not known
+  const size_t own = ComponentIndex(g->gameObject(), g);
+  auto before = [&](const Element& e) {
+    const Transform* below = nullptr;
+    for (const Transform* t = e.transform; t; below = t, t = t->parent()) {
+      const size_t k = static_cast<size_t>(std::find(path_.begin(), path_.end(), t) - path_.begin());
+      if (k == path_.size()) continue;
+      if (!below) return k > 0 || ComponentIndex(g->gameObject(), e.graphic) < own ? 1 : 0;  // on the path
+      if (k == 0) return 0;  // below the graphic's object
+      // below two children of one object: the earlier sibling's subtree comes first
+      for (const Transform* c : t->children()) {
+        if (c == below) return 1;
+        if (c == path_[k - 1]) return 0;
+      }
+      return -1;
+    }
+    return -1;
+  };
+  size_t lo = 0, hi = elements_.size();
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    const int b = before(elements_[mid]);
+    if (b < 0) return;
+    if (b) lo = mid + 1;
+    else hi = mid;
+  }
+  if ((lo > 0 && elements_[lo - 1].graphic == g) || (lo < elements_.size() && elements_[lo].graphic == g)) return;
+  Element e{g, group, mask};
+  e.transform = &g->transform();
+  e.rect = RectTransform::Of(g->gameObject());
+  elements_.insert(elements_.begin() + static_cast<std::ptrdiff_t>(lo), e);
+  const auto at = static_cast<uint32_t>(lo);
+  for (uint32_t& k : touchable_)
+    if (k >= at) ++k;
+  if (g->raycastTarget())
+    touchable_.insert(std::lower_bound(touchable_.begin(), touchable_.end(), at), at);
+  contentDirty_ = false;
+}
+
+void Canvas::SubtreeLeft(const Transform& moved) {
+  if (contentDirty_) return;
+  for (const Element& e : elements_)
+    if (e.transform->IsChildOf(&moved)) return MarkContentDirty();
+  for (const GroupNode& n : groups_)
+    if (n.group->transform().IsChildOf(&moved)) return MarkContentDirty();
+  for (const MaskNode& n : masks_)
+    if (n.mask->transform().IsChildOf(&moved)) return MarkContentDirty();
 }
 
 bool Canvas::HitsRectangle(size_t i, Vector2 p, uint64_t layoutStamp) {
@@ -169,31 +292,40 @@ bool Canvas::HitsRectangle(size_t i, Vector2 p, uint64_t layoutStamp) {
 
 void Canvas::Collect(GameObject& go, int group, int mask, bool top) {
   if (!go.activeInHierarchy()) return;
-  if (!top)
-    if (Canvas* nested = go.GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting)
-      return;  // draws on its own
-  for (auto& c : go.components()) {
-    if (!c->enabled()) continue;
-    const uint32_t roles = c->type().roles;
-    if (roles & kRoleWidgetGroup) {
-      groups_.push_back({static_cast<WidgetGroup*>(c.get()), group});
-      group = static_cast<int>(groups_.size()) - 1;
-    } else if (roles & kRoleRectMask) {
-      masks_.push_back({static_cast<RectMask*>(c.get()), mask});
-      mask = static_cast<int>(masks_.size()) - 1;
-    }
+  const auto& comps = go.components();
+  // one look at the components' roles first: most objects hold no graphic, group or mask
+  const Canvas* nested = nullptr;
+  const RectTransform* rect = nullptr;
+  uint32_t roles = 0;
+  for (const auto& c : comps) {
+    const uint32_t r = c->type().roles;
+    if ((r & kRoleCanvas) && !nested) nested = static_cast<const Canvas*>(c.get());
+    if ((r & kRoleRectTransform) && !rect) rect = static_cast<const RectTransform*>(c.get());
+    if (c->enabled()) roles |= r;
   }
-  for (auto& c : go.components()) {
-    if (!c->enabled()) continue;
-    if (c->type().roles & kRoleGraphic) {
+  if (!top && nested && nested->enabled() && nested->overrideSorting) return;  // draws on its own
+  if (roles & (kRoleWidgetGroup | kRoleRectMask))
+    for (const auto& c : comps) {
+      if (!c->enabled()) continue;
+      const uint32_t r = c->type().roles;
+      if (r & kRoleWidgetGroup) {
+        groups_.push_back({static_cast<WidgetGroup*>(c.get()), group});
+        group = static_cast<int>(groups_.size()) - 1;
+      } else if (r & kRoleRectMask) {
+        masks_.push_back({static_cast<RectMask*>(c.get()), mask});
+        mask = static_cast<int>(masks_.size()) - 1;
+      }
+    }
+  if (roles & kRoleGraphic)
+    for (const auto& c : comps) {
+      if (!c->enabled() || !(c->type().roles & kRoleGraphic)) continue;
       auto* g = static_cast<Graphic*>(c.get());
       Element e{g, group, mask};
       e.transform = &go.transform();
-      e.rect = RectTransform::Of(go);
+      e.rect = rect;
       if (g->raycastTarget()) touchable_.push_back(static_cast<uint32_t>(elements_.size()));
       elements_.push_back(e);
     }
-  }
   for (Transform* child : go.transform().children()) Collect(child->gameObject(), group, mask, false);
 }
 

@@ -21,6 +21,7 @@ class Graphic;
 class RectMask;
 class RectTransform;
 class WidgetGroup;
+class CanvasScaler;
 class GameObject;
 class Transform;
 
@@ -68,11 +69,28 @@ class Canvas : public Component {
   const std::vector<GroupNode>& groups() { elements(); return groups_; }
   const std::vector<MaskNode>& masks() { elements(); return masks_; }
   void MarkContentDirty() { contentDirty_ = true; }
+  // A graphic of this canvas's list switched off or left: it is taken out where it stands
+  // (the rest keeps its order), or the list is rebuilt when it is not there.
+  void GraphicLeft(const Graphic* g);
+  // A graphic at or below this canvas switched on: it is put in its place in hierarchy order
+  // when the list is otherwise up to date (`inOrder`: no move at or below a canvas waits to be
+  // looked at, so the list's order is the hierarchy's); else the list is rebuilt.
+  void GraphicArrived(Graphic* g, bool inOrder);
+  // `moved` left a place at or below this canvas: the list is rebuilt when it holds anything of
+  // that subtree (an object switched off before it moved took its graphics out already). The
+  // list's pointers must all be live.
+  void SubtreeLeft(const Transform& moved);
   // Whether element i's rectangle holds a screen point (the cached test ray-casts run first).
   // `layoutStamp` changes whenever any rectangle was laid out again.
   bool HitsRectangle(size_t i, Vector2 p, uint64_t layoutStamp);
   // Roots: scale and rectangle from the screen; true when they changed.
   bool UpdateRoot(int screenWidth, int screenHeight);
+  // Kept by the interface system: a canvas that turns into a root (the canvas above it went)
+  // takes its place from the screen afresh.
+  void SetIsRoot(bool root) {
+    if (root && !root_) screenW_ = screenH_ = -1;
+    root_ = root;
+  }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -84,14 +102,23 @@ class Canvas : public Component {
 
  private:
   void Collect(GameObject& go, int group, int mask, bool top);
+  void PlaceRoot(int screenWidth, int screenHeight, float scale);
   std::vector<Element> elements_;
   std::vector<uint32_t> touchable_;
   std::vector<GroupNode> groups_;
   std::vector<MaskNode> masks_;
+  std::vector<const Transform*> path_;  // GraphicArrived's scratch
   bool contentDirty_ = true;
   uint64_t hitStamp_ = ~0ull;
   float scale_ = 1.f;
   int screenW_ = -1, screenH_ = -1;
+  bool root_ = false;
+  // the rectangle and scaler beside it, looked up again when its object's components may have
+  // changed (one more, or any object gone from the world)
+  RectTransform* rect_ = nullptr;
+  CanvasScaler* scaler_ = nullptr;
+  size_t seenComponents_ = ~size_t{0};
+  uint64_t seenDepartures_ = ~0ull;
 };
 
 // How a root canvas scales with the screen. ScaleWithScreenSize compares the screen with the

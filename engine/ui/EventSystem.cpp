@@ -16,9 +16,14 @@ EventSystem::EventSystem(UiSystem& ui) : ui_(ui) {}
 
 EventSystem& EventSystem::current() { return UiSystem::Of(CurrentWorld()).events(); }
 
-void EventSystem::RaycastAll(Vector2 p, std::vector<RaycastResult>& hits) {
+void EventSystem::RaycastAll(Vector2 p, std::vector<RaycastResult>& hits) { Raycast(p, hits, false); }
+
+void EventSystem::Raycast(Vector2 p, std::vector<RaycastResult>& hits, bool laidOut) {
   hits.clear();
-  const std::vector<Canvas*>& order = ui_.DrawOrder();  // brings the layout up to date
+  if (!laidOut)
+    ui_.UpdateLayout();
+  ui_.SortCanvases();
+  const std::vector<Canvas*>& order = ui_.drawOrder_;
   uint64_t stamp = ui_.recomputeCount();
   for (size_t ci = order.size(); ci-- > 0;) {
     Canvas* canvas = order[ci];
@@ -96,6 +101,10 @@ PointerEventData& EventSystem::Pointer(int id, bool& created) {
 void EventSystem::Process() {
   World& w = ui_.world();
   const Input& in = w.input();
+  ui_.UpdateLayout();
+  // a second layout pass before the first ray-cast would find nothing to do, unless this one
+  // left work behind (a chain of layout groups deeper than its rounds)
+  bool laidOut = ui_.queue_.empty() && ui_.rebuild_.empty();
   for (PointerEventData& p : pointers_) p.seen_ = false;
   for (const Touch& t : in.touches) {
     bool created = false;
@@ -104,7 +113,8 @@ void EventSystem::Process() {
     p.delta = created ? Vector2(0.f) : t.position - p.position;
     p.position = t.position;
     p.used = false;
-    RaycastAll(t.position, hits_);
+    Raycast(t.position, hits_, laidOut);
+    laidOut = false;  // handlers run from here on
     p.pointerCurrentRaycast = hits_.empty() ? RaycastResult{} : hits_.front();
     // a finger already down when the interface began watching presses nothing
     bool pressed = t.phase == TouchPhase::Began;

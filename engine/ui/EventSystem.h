@@ -163,10 +163,13 @@ class EventSystem {
   const PointerEventData* pointer(int pointerId) const;
   float DragThresholdPixels() const;
 
-  // One frame of pointer events from the world's input (the world calls it).
+  // One frame of pointer events from the world's input, the layout brought up to date first (the
+  // world calls it).
   void Process();
 
  private:
+  // `laidOut`: the layout was brought up to date just before and nothing has run since.
+  void Raycast(Vector2 screenPosition, std::vector<RaycastResult>& hits, bool laidOut);
   PointerEventData& Pointer(int id, bool& created);
   void ProcessPress(PointerEventData& p, bool pressed, bool released, bool cancelled);
   void ProcessMove(PointerEventData& p);

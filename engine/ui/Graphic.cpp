@@ -48,12 +48,12 @@ void Graphic::SetRaycastTarget(bool on) {
 
 void Graphic::OnEnable() {
   rect_ = GetComponent<RectTransform>();
-  if (Canvas* c = canvas()) c->MarkContentDirty();
+  if (Canvas* c = canvas()) c->GraphicArrived(this, UiSystem::Of(*world()).movesSettled());
   SetLayoutDirty();
 }
 
 void Graphic::OnDisable() {
-  if (Canvas* c = canvas()) c->MarkContentDirty();
+  if (Canvas* c = canvas()) c->GraphicLeft(this);
   SetLayoutDirty();
 }
 

@@ -63,8 +63,9 @@ void RectTransform::OnEnable() {
 
 void RectTransform::OnDisable() {
   if (!world()) return;
-  // the hit areas of the graphics beside it point at it; an element without graphics is in no list
-  if (GetComponent<Graphic>())
+  // the hit areas of the graphics beside it point at it; an element without graphics is in no
+  // list, and graphics switched off with their object take themselves out of theirs
+  if (gameObject().activeInHierarchy() && GetComponent<Graphic>())
     if (Canvas* c = canvas()) c->MarkContentDirty();
   if (RectTransform* p = parentRect()) UiSystem::Of(*world()).QueueLayoutRebuild(p);
 }

@@ -28,8 +28,7 @@ void UiSystem::Attach(World& w) {
   world_ = &w;
   w.preUpdate.AddListener([this] {
     if (canvases_.empty()) return;
-    UpdateLayout();
-    events_->Process();
+    events_->Process();  // lays out first
   });
 }
 
@@ -38,6 +37,7 @@ void UiSystem::Attach(World& w) {
 void UiSystem::AddCanvas(Canvas* c) {
   if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
   orderDirty_ = true;
+  rootsDirty_ = true;
   seenHierarchy_ = ~0ull;  // canvases above or below it change their contents
 }
 
@@ -45,6 +45,7 @@ void UiSystem::RemoveCanvas(Canvas* c) {
   canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
   drawOrder_.erase(std::remove(drawOrder_.begin(), drawOrder_.end(), c), drawOrder_.end());
   orderDirty_ = true;
+  rootsDirty_ = true;
   seenHierarchy_ = ~0ull;
 }
 
@@ -56,10 +57,29 @@ void UiSystem::ContentChanged(Canvas* c) {
   for (Canvas* x : canvases_) x->MarkContentDirty();
 }
 
+void UiSystem::RefreshRoots() {
+  const uint64_t version = world_->canvasHierarchyVersion();
+  if (!rootsDirty_ && version == rootsHierarchy_) return;
+  rootsDirty_ = false;
+  rootsHierarchy_ = version;
+  roots_.clear();
+  isRoot_.resize(canvases_.size());
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    isRoot_[i] = canvases_[i]->isRootCanvas();
+    canvases_[i]->SetIsRoot(isRoot_[i]);
+    if (isRoot_[i]) roots_.push_back(canvases_[i]);
+  }
+}
+
+bool UiSystem::movesSettled() const { return world_ && world_->canvasHierarchyVersion() == seenHierarchy_; }
+
 void UiSystem::SortCanvases() {
+  RefreshRoots();
   drawOrder_.clear();
-  for (Canvas* c : canvases_)
-    if (c->isActiveAndEnabled() && c->drawsOnItsOwn()) drawOrder_.push_back(c);
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    Canvas* c = canvases_[i];
+    if (c->isActiveAndEnabled() && (isRoot_[i] || c->overrideSorting)) drawOrder_.push_back(c);
+  }
   // by sorting order; equal orders keep the order the canvases came to life in (insertion sort:
   // stable, and no temporary buffer)
   for (size_t i = 1; i < drawOrder_.size(); ++i) {
@@ -184,11 +204,27 @@ bool UnderRootCanvas(Transform* t) {
       if ((c->type().roles & kRoleCanvas) && c->enabled()) return true;
   return false;
 }
+
+// The canvases at or above the place `moved` left: their element lists may hold its graphics.
+// While no object has left the world since the last layout every pointer in a list is live, and
+// only a list holding something of the subtree is rebuilt; else every such list is.
+void ForgetMoved(Transform* left, const Transform& moved, bool listsLive) {
+  for (; left; left = left->parent())
+    for (const auto& c : left->gameObject().components())
+      if (c->type().roles & kRoleCanvas) {
+        auto* canvas = static_cast<Canvas*>(c.get());
+        if (listsLive)
+          canvas->SubtreeLeft(moved);
+        else
+          canvas->MarkContentDirty();
+      }
+}
 }  // namespace
 
 // What CheckParents finds, for the moved objects only: each one's subtree, and the layout
 // groups of the parents it left and joined (the other groups' children did not change).
 void UiSystem::CheckMoves() {
+  const bool listsLive = world_->departuresVersion() == laidOutDepartures_;
   for (const CanvasMove& m : moves_) {
     auto* moved = static_cast<Transform*>(m.moved.GetObject());
     auto* left = static_cast<Transform*>(m.oldParent.GetObject());
@@ -196,8 +232,9 @@ void UiSystem::CheckMoves() {
       CheckParents();
       break;
     }
-    MarkCanvasesAbove(left);
-    MarkCanvasesAbove(moved);
+    ForgetMoved(left, *moved, listsLive);
+    // an object that is switched off brings no graphics to its new place, and takes no room there
+    if (moved->gameObject().activeInHierarchy()) MarkCanvasesAbove(moved);
     if (UnderRootCanvas(left) && HasLayoutGroup(left->gameObject()))
       if (RectTransform* rt = RectTransform::Of(left->gameObject())) QueueLayoutRebuild(rt);
     if (UnderRootCanvas(moved)) {
@@ -232,13 +269,15 @@ void UiSystem::UpdateLayout() {
     else
       CheckMoves();
   }
-  for (Canvas* c : canvases_)
-    if (c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateRoot(screenW_, screenH_);
+  laidOutDepartures_ = world_->departuresVersion();  // every move so far is accounted for
+  RefreshRoots();
+  for (Canvas* c : roots_)
+    if (c->isActiveAndEnabled()) c->UpdateRoot(screenW_, screenH_);
   if (screenChanged) {
     for (SafeAreaFitter* f : safeAreas_) f->Apply();
     for (LandscapeLayout* l : landscapeLayouts_) l->Apply();
   }
-  ProcessQueue();
+  if (!queue_.empty()) ProcessQueue();
   // layout groups and size fitters set their children's rectangles, then those lay out (a group
   // whose size depends on a nested group's can take another round)
   for (int round = 0; round < 4 && !rebuild_.empty(); ++round) {

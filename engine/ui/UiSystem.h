@@ -41,6 +41,8 @@ class UiSystem {
   // Something below a canvas was enabled, disabled or moved: its element lists are rebuilt.
   // Null: every canvas.
   void ContentChanged(Canvas* c);
+  // No change of the hierarchy at or below a canvas waits for the next layout to look at it.
+  bool movesSettled() const;
 
   // ---- layout ----
   void QueueLayout(RectTransform* rt);
@@ -73,18 +75,26 @@ class UiSystem {
   void CheckParents();
   void CheckMoves();
   void SortCanvases();
+  void RefreshRoots();
 
   World* world_ = nullptr;
   std::unique_ptr<EventSystem> events_;
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> drawOrder_;
   bool orderDirty_ = true;
+  // Which canvases are roots: it changes only when a canvas comes or goes or the hierarchy at or
+  // below a canvas changes, so it is worked out again only then.
+  std::vector<Canvas*> roots_;
+  std::vector<char> isRoot_;  // beside canvases_
+  bool rootsDirty_ = true;
+  uint64_t rootsHierarchy_ = ~0ull;
   std::vector<Ref<RectTransform>> queue_;
   std::vector<Ref<RectTransform>> rebuild_;
   std::vector<Ref<RectTransform>> rebuildWork_;
   std::vector<SafeAreaFitter*> safeAreas_;
   std::vector<LandscapeLayout*> landscapeLayouts_;
   uint64_t seenHierarchy_ = ~0ull;
+  uint64_t laidOutDepartures_ = ~0ull;  // the world's departures as of the last layout
   std::vector<CanvasMove> moves_;
   int screenW_ = -1, screenH_ = -1;
   ScreenInsets insets_;

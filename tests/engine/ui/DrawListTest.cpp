@@ -2,6 +2,8 @@
 // masks, and the shapes of sliced and filled images.
 #include "tests/engine/ui/UiFixture.h"
 
+#include <functional>
+
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
@@ -135,6 +137,112 @@ TEST_F(DrawFixture, SlicedAndFilledImagesHaveTheirShapes) {
   ring->OnPopulateMesh(vh);
   ASSERT_EQ(vh.verts.size(), 4u);
   EXPECT_NEAR(vh.verts[2].position.x - vh.verts[0].position.x, 60.f, 1e-3f);
+}
+
+// A canvas keeps its element list in step as graphics leave (taken out where they stand, or the
+// list rebuilt): after each change the list must equal one built afresh, in order, with its
+// touchable indices, groups and masks.
+TEST_F(DrawFixture, ElementListsStayTrueAsGraphicsComeAndGo) {
+  using Ids = std::vector<std::string>;
+  auto snapshot = [](Canvas* c) {
+    Ids out;
+    for (const Canvas::Element& e : c->elements())
+      out.push_back(e.graphic->gameObject().name + "/" + std::to_string(e.group) + "/" + std::to_string(e.mask));
+    for (uint32_t k : c->touchable()) out.push_back("touch " + std::to_string(k));
+    for (const Canvas::GroupNode& g : c->groups()) out.push_back("group " + g.group->gameObject().name);
+    for (const Canvas::MaskNode& m : c->masks()) out.push_back("mask " + m.mask->gameObject().name);
+    return out;
+  };
+  struct Tree {
+    Canvas* canvas;
+    GameObject *panel, *a, *b, *group, *pool;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(World&, Tree&)> change;
+  };
+  auto go = [](Component* c) { return &c->gameObject(); };
+  const Case cases[] = {
+      {"a graphic switched off", [](World&, Tree& t) { t.a->GetComponent<Image>()->SetEnabled(false); }},
+      {"a touchable graphic made untouchable", [](World&, Tree& t) { t.a->GetComponent<Image>()->SetRaycastTarget(false); }},
+      {"a subtree switched off", [](World&, Tree& t) { t.b->SetActive(false); }},
+      {"switched off, then moved out", [](World&, Tree& t) {
+         t.b->SetActive(false);
+         t.b->transform().SetParent(&t.pool->transform());
+       }},
+      {"moved out while on", [](World&, Tree& t) { t.b->transform().SetParent(&t.pool->transform()); }},
+      {"moved out, then switched off", [](World&, Tree& t) {
+         t.b->transform().SetParent(&t.pool->transform());
+         t.b->SetActive(false);
+       }},
+      {"moved out while on, then destroyed", [](World& w, Tree& t) {
+         t.b->transform().SetParent(&t.pool->transform());
+         w.DestroyImmediate(t.b);
+       }},
+      {"a group moved out while on", [](World&, Tree& t) { t.group->transform().SetParent(&t.pool->transform()); }},
+      {"a group switched off and moved out", [](World&, Tree& t) {
+         t.group->SetActive(false);
+         t.group->transform().SetParent(&t.pool->transform());
+       }},
+      {"brought back from the pool, then switched on", [](World& w, Tree& t) {
+         t.b->SetActive(false);
+         t.b->transform().SetParent(&t.pool->transform());
+         w.Step();
+         t.b->transform().SetParent(&t.panel->transform());
+         t.b->SetActive(true);
+       }},
+      {"a graphic switched off and on again", [](World& w, Tree& t) {
+         t.a->GetComponent<Image>()->SetEnabled(false);
+         w.Step();
+         t.a->GetComponent<Image>()->SetEnabled(true);
+       }},
+      {"a subtree switched off and on again", [](World& w, Tree& t) {
+         t.b->SetActive(false);
+         w.Step();
+         t.b->SetActive(true);
+       }},
+      {"brought back to the front from the pool, switched on a frame later", [](World& w, Tree& t) {
+         t.b->SetActive(false);
+         t.b->transform().SetParent(&t.pool->transform());
+         w.Step();
+         t.b->transform().SetParent(&t.panel->transform());
+         t.b->transform().SetSiblingIndex(0);
+         w.Step();
+         t.b->SetActive(true);
+       }},
+      {"switched on under a group and a mask", [](World& w, Tree& t) {
+         GameObject* g1 = &t.group->transform().children()[0]->gameObject();
+         g1->SetActive(false);
+         w.Step();
+         g1->SetActive(true);
+       }},
+      {"a second graphic beside one", [](World&, Tree& t) { t.a->AddComponent<Image>(); }},
+      {"a graphic on the canvas's own object", [](World&, Tree& t) { t.canvas->gameObject().AddComponent<Image>(); }},
+      {"reordered among siblings", [](World&, Tree& t) { t.b->transform().SetSiblingIndex(0); }},
+      {"a graphic destroyed", [](World& w, Tree& t) { w.DestroyImmediate(t.a->GetComponent<Image>()); }},
+  };
+  for (const Case& c : cases) {
+    for (GameObject* root : std::vector<GameObject*>(world.roots())) world.DestroyImmediate(root);
+    Tree t;
+    t.canvas = MakeCanvas();
+    t.panel = go(Picture("Panel", t.canvas, nullptr, Vector2(0.f), Vector2(800.f)));
+    t.a = go(Picture("A", t.panel->GetComponent<Image>(), nullptr, Vector2(-100.f), Vector2(100.f)));
+    t.b = go(Picture("B", t.panel->GetComponent<Image>(), nullptr, Vector2(100.f), Vector2(100.f)));
+    t.b->GetComponent<Image>()->SetRaycastTarget(false);
+    Picture("B1", t.b->GetComponent<Image>(), nullptr, Vector2(0.f), Vector2(50.f));
+    t.group = go(Element("Group", t.canvas));
+    t.group->AddComponent<WidgetGroup>();
+    t.group->AddComponent<RectMask>();
+    Picture("G1", t.group->GetComponent<RectTransform>(), nullptr, Vector2(0.f), Vector2(50.f));
+    t.pool = world.CreateGameObject("Pool");
+    Draw();
+    ASSERT_EQ(snapshot(t.canvas).size(), 11u) << "five graphics, four touchable, a group and a mask";
+    c.change(world, t);
+    Draw();
+    const Ids kept = snapshot(t.canvas);
+    UiSystem::Of(world).ContentChanged(nullptr);
+    EXPECT_EQ(kept, snapshot(t.canvas)) << c.what;
+  }
 }
 
 }  // namespace

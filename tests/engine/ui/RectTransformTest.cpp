@@ -2,6 +2,9 @@
 // layout recomputed only where something changed.
 #include "tests/engine/ui/UiFixture.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/ui/LandscapeLayout.h"
 #include "engine/ui/SafeAreaFitter.h"
 
@@ -144,6 +147,48 @@ TEST_F(UiFixture, SafeAreaKeepsContentClearOfTheNotch) {
   platform().SetSafeAreaInsets(ScreenInsets{});
   world.Step();
   ExpectRect(Bounds(safe), 0, 0, 1080, 2400, "no notch");
+}
+
+// A root canvas keeps its scaler and whether it is a root between frames: each change below,
+// made after the layout settled, must still reach the scale and the drawing order.
+TEST_F(UiFixture, RootCanvasesFollowTheirScalerAndParents) {
+  Canvas* a = MakeCanvas("A");
+  GameObject* bGo = world.CreateGameObject("B");
+  bGo->AddComponent<RectTransform>();
+  Canvas* b = bGo->AddComponent<Canvas>();  // no scaler: one pixel a unit
+  RectTransform* card = Element("Card", b, Vector2(0.5f), Vector2(0.5f), Vector2(0.f), Vector2(100.f));
+  UiSystem& ui = UiSystem::Of(world);
+  auto drawn = [&](Canvas* c) {
+    const auto& order = ui.DrawOrder();
+    return std::find(order.begin(), order.end(), c) != order.end();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    float aScale, bScale;
+    bool bDrawsOnItsOwn;
+  };
+  auto scaler = [&] { return a->GetComponent<CanvasScaler>(); };
+  const Case cases[] = {
+      {"as made", [] {}, 0.5f, 1.f, true},
+      {"reference changed", [&] { scaler()->referenceResolution = Vector2(2160.f, 3840.f); }, 0.25f, 1.f, true},
+      {"scaler off", [&] { scaler()->SetEnabled(false); }, 1.f, 1.f, true},
+      {"scaler on", [&] { scaler()->SetEnabled(true); }, 0.25f, 1.f, true},
+      {"scaler gone", [&] { world.DestroyImmediate(scaler()); }, 1.f, 1.f, true},
+      {"scaler added", [&] { a->gameObject().AddComponent<CanvasScaler>(); }, 0.5f, 1.f, true},
+      {"B under A", [&] { b->transform().SetParent(&a->transform(), false); }, 0.5f, 0.5f, false},
+      {"B out again", [&] { b->transform().SetParent(nullptr, false); }, 0.5f, 1.f, true},
+      {"B under A again", [&] { b->transform().SetParent(&a->transform(), false); }, 0.5f, 0.5f, false},
+      {"A's canvas off", [&] { a->SetEnabled(false); }, 0.5f, 1.f, true},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    world.Step();
+    EXPECT_NEAR(a->scaleFactor(), c.aScale, 1e-6f) << c.what;
+    EXPECT_NEAR(b->scaleFactor(), c.bScale, 1e-6f) << c.what;
+    EXPECT_EQ(drawn(b), c.bDrawsOnItsOwn) << c.what;
+    EXPECT_NEAR(Bounds(card).width, 100.f * c.bScale, 0.01f) << c.what;
+  }
 }
 
 // A landscape window lays out on the shorter landscape reference, and an element with a landscape
