@@ -386,25 +386,30 @@ void Bot::ScanPickups() {
 }
 
 float Bot::PlanAcross(float playerAlong, float current) {
+  // what each pickup weighs does not depend on the lane looked at: worked out once
+  weighed_.clear();
+  for (auto& it : items_) {
+    float ahead = it.along - playerAlong;
+    if (ahead < -0.5f) continue;
+    float time = std::max(0.f, ahead) / speed_;
+    // a pickup too close to swerve to is out of reach for this lane choice
+    float reach = lateralSpeed_ * std::max(0.f, time - 0.08f) + 0.3f;
+    float w = 1.f / (1.f + std::max(0.f, ahead) / 4.f);
+    weighed_.push_back({it.across, w, reach, it.good, std::fabs(it.across - current) > reach + kHitRadius});
+  }
   float best = current, bestScore = -INFINITY;
   float limit = std::max(0.f, maxAcross_ - 0.05f);
   for (int c = -12; c <= 12; ++c) {
     float x = limit * c / 12.f;
     float score = -0.02f * std::fabs(x - current);
-    for (auto& it : items_) {
-      float ahead = it.along - playerAlong;
-      if (ahead < -0.5f) continue;
-      float time = std::max(0.f, ahead) / speed_;
-      // a pickup too close to swerve to is out of reach for this lane choice
-      float reach = lateralSpeed_ * std::max(0.f, time - 0.08f) + 0.3f;
-      float w = 1.f / (1.f + std::max(0.f, ahead) / 4.f);
+    for (const Weighed& it : weighed_) {
       float d = std::fabs(x - it.across);
       if (it.good) {
-        if (std::fabs(it.across - current) > reach + kHitRadius && std::fabs(x - current) > reach) continue;
-        if (d < kHitRadius) score += w * (1.2f - 0.4f * d / kHitRadius);
+        if (it.outOfReach && std::fabs(x - current) > it.reach) continue;
+        if (d < kHitRadius) score += it.w * (1.2f - 0.4f * d / kHitRadius);
       } else {
         float margin = kHitRadius + 0.25f;
-        if (d < margin) score -= 3.f * w * (d < kHitRadius ? 1.f : (margin - d) / 0.25f);
+        if (d < margin) score -= 3.f * it.w * (d < kHitRadius ? 1.f : (margin - d) / 0.25f);
       }
     }
     if (score > bestScore + 1e-4f) {
