@@ -71,8 +71,17 @@ void TrackFrame::Reset(const std::vector<Vector3>& path) {
   for (size_t i = 0; i + 1 < points_.size(); ++i) {
     Vector3 ab = points_[i + 1] - points_[i];
     ab.y = 0;
-    segments_.push_back({ab, glm::dot(ab, ab)});
+    segments_.push_back({points_[i], ab, glm::dot(ab, ab)});
   }
+  // where a search from each segment starts: a little behind it
+  firsts_.clear();
+  for (size_t hint = 0; hint < segments_.size(); ++hint) {
+    size_t first = hint;
+    while (first > 0 && cumulative_[hint] - cumulative_[first] < 3.f) --first;
+    firsts_.push_back(first);
+  }
+  for (auto& w : windowEnds_) w = WindowEnd{};
+  nextWindowEnd_ = 0;
   blocks_.clear();
   for (size_t i = 0; i < segments_.size(); ++i) {
     const Vector3& a = points_[i];
@@ -90,13 +99,11 @@ void TrackFrame::Reset(const std::vector<Vector3>& path) {
 
 // The square ground distance from p to segment i, and where along it the nearest point is.
 float TrackFrame::SegmentDistance(size_t i, const Vector3& p, float& t) const {
-  const Vector3& a = points_[i];
-  const Vector3& ab = segments_[i].ab;
-  Vector3 ap = p - a;
+  const Segment& s = segments_[i];
+  Vector3 ap = p - s.a;
   ap.y = 0;
-  const float len2 = segments_[i].len2;
-  t = len2 > 0 ? engine::Clamp01(glm::dot(ap, ab) / len2) : 0.f;
-  Vector3 q = ap - ab * t;
+  t = s.len2 > 0 ? engine::Clamp01(glm::dot(ap, s.ab) / s.len2) : 0.f;
+  Vector3 q = ap - s.ab * t;
   return glm::dot(q, q);
 }
 
@@ -111,10 +118,21 @@ void TrackFrame::Window(size_t& hint, float window, size_t& first, size_t& end) 
   const size_t n = points_.size() - 1;  // segments
   hint = std::min(hint, n - 1);
   // start a little behind the hint: the thing may sit on a segment the player has just left
-  first = hint;
-  while (first > 0 && cumulative_[hint] - cumulative_[first] < 3.f) --first;
+  first = firsts_[hint];
   // the segment after the hint's is always looked at, however long the hint's own segment is;
-  // the window ends at the first segment that starts beyond it (the distances only grow)
+  // the window ends at the first segment that starts beyond it (the distances only grow). The
+  // searches come from a few hints and windows at a time: the last ends are kept.
+  WindowEnd* kept = nullptr;
+  for (WindowEnd& w : windowEnds_)
+    if (w.known && w.window == window) kept = &w;
+  if (kept && kept->hint == hint) {
+    end = kept->end;
+    return;
+  }
+  if (!kept) {
+    kept = &windowEnds_[nextWindowEnd_];
+    nextWindowEnd_ = (nextWindowEnd_ + 1) % windowEnds_.size();
+  }
   end = std::min(n, hint + 2);
   if (end < n) {
     const float from = cumulative_[hint + 1];
@@ -123,6 +141,7 @@ void TrackFrame::Window(size_t& hint, float window, size_t& first, size_t& end) 
                                                    [&](float c) { return !(c - from > window); }) -
                               cumulative_.begin());
   }
+  *kept = {true, hint, window, end};
 }
 
 TrackFrame::Where TrackFrame::At(const Vector3& p, const Found& found) const {
@@ -130,7 +149,7 @@ TrackFrame::Where TrackFrame::At(const Vector3& p, const Found& found) const {
   if (!(found.distance < INFINITY)) return best;
   const size_t i = found.best;
   const Vector3& ab = segments_[i].ab;
-  Vector3 ap = p - points_[i];
+  Vector3 ap = p - segments_[i].a;
   ap.y = 0;
   Vector3 q = ap - ab * found.t;
   float len = std::sqrt(segments_[i].len2);

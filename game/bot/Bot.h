@@ -4,6 +4,7 @@
 // the culprit and the traits shown on each suspect). It reads what is visible in the world and
 // never the culprit's record.
 #pragma once
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -64,10 +65,21 @@ class TrackFrame {
   // Each segment's run across the ground (Y left out) and its square length, worked out once:
   // every look at a pickup goes through a few dozen of them.
   struct Segment {
+    engine::Vector3 a;  // its start
     engine::Vector3 ab;
     float len2;
   };
   std::vector<Segment> segments_;
+  std::vector<size_t> firsts_;  // the first segment a search from each segment looks at
+  // The last window end worked out for a few window lengths (a search's own answer, kept).
+  struct WindowEnd {
+    bool known = false;
+    size_t hint = 0;
+    float window = 0;
+    size_t end = 0;
+  };
+  mutable std::array<WindowEnd, 4> windowEnds_;
+  mutable size_t nextWindowEnd_ = 0;
   // The ground box (X and Z) of each run of kBlock segments: a search skips the runs that cannot
   // hold a nearer point than it already has. The track is smoothed into many short segments.
   static constexpr size_t kBlock = 8;
@@ -75,7 +87,7 @@ class TrackFrame {
     float minX, minZ, maxX, maxZ;
   };
   std::vector<Box> blocks_;
-  float SegmentDistance(size_t i, const engine::Vector3& p, float& t) const;
+  [[gnu::always_inline]] inline float SegmentDistance(size_t i, const engine::Vector3& p, float& t) const;
   float BoxDistance(size_t block, const engine::Vector3& p) const;
   // The segments a search from `hint` looks at (the hint clamped to the track).
   void Window(size_t& hint, float window, size_t& first, size_t& end) const;

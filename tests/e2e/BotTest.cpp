@@ -135,6 +135,23 @@ TEST(Bot, TrackFrameSearchMatchesALookAtEverySegment) {
       ASSERT_EQ(again, expectedHint) << k << " step " << a.step;
     }
   }
+  // a frame set to another track keeps nothing of the last one's searches
+  std::vector<Vector3> other;
+  for (size_t i = 0; i < pts.size(); i += 3) other.push_back(Vector3(pts[i].z, 0.f, 2.f * pts[i].x));
+  bot::TrackFrame fresh, reused;
+  fresh.Reset(other);
+  for (int k = 0; k < 100; ++k) {
+    Vector3 p(x(rng), 0.f, z(rng));
+    size_t hint = h(rng) % 60, a = hint, b = hint, before = hint;
+    float window = windows[k % 5];
+    reused.Reset(path);
+    reused.Locate(p, before, window);  // the last track's search from the same hint and window
+    reused.Reset(other);
+    auto got = reused.Locate(p, a, window);
+    auto want = fresh.Locate(p, b, window);
+    ASSERT_EQ(got.along, want.along) << k;
+    ASSERT_EQ(a, b) << k;
+  }
 }
 
 }  // namespace
