@@ -1,6 +1,7 @@
 // Base of everything that lives in a world (objects and components) and the handles that refer
 // to them: a Ref reads as none once its target is destroyed, never as a dangling pointer.
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -69,8 +70,11 @@ class RefBase {
   Object* GetObject() const {
     const detail::CurrentTable& t = detail::tCurrentTable;
     if (((static_cast<uint64_t>(worldGen_) << 32) | worldSlot_) != t.world()) return GetObjectElsewhere();
-    const std::vector<ObjectSlot>& s = *t.slots;
-    return slot_ < s.size() && s[slot_].gen == gen_ ? s[slot_].obj : nullptr;
+    // No bounds test: a handle gets its slot only from an object of its world (Set), and a
+    // world's slot table never shrinks, so a handle into the current world is inside it.
+    const ObjectSlot& s = (*t.slots)[slot_];
+    assert(slot_ < t.slots->size());
+    return s.gen == gen_ ? s.obj : nullptr;
   }
   bool operator==(const RefBase& o) const { return GetObject() == o.GetObject(); }
 
