@@ -511,7 +511,8 @@ void Bot::Tick() {
   playerPosition_ = p->transform().position();
   float along = track_.Locate(playerPosition_, playerHint_, 8.f, playerFound_).along;
   lastAlong_ = along;
-  float current = p->inputLogic ? p->inputLogic->deltaWorldX : 0.f;
+  const SwerveXInput* input = p->inputLogic.get();
+  float current = input ? input->deltaWorldX : 0.f;
   if (UpdateLineup()) {
     // the next place ahead: arrest the chosen suspect, release the others
     for (size_t i = 0; i < places_.size(); ++i) {

@@ -39,7 +39,10 @@ void InputController::Update() {
   const engine::Vector2 position = GetTouchPos();
   // The listener is asked for on every call: a state change between down and up sends the rest
   // of the touch to the new state's listener, or to nobody.
-  auto listener = [this]() -> IInputsListener* { return core ? core->GetCurrentInputsListener() : nullptr; };
+  auto listener = [this]() -> IInputsListener* {
+    CoreController* c = core.get();
+    return c ? c->GetCurrentInputsListener() : nullptr;
+  };
   // a touch that starts on a button or an input blocker belongs to the interface
   if (TouchDown() && !Nerak::Toolkit::UIUtils::IsInputBlocked(position)) {
     if (IInputsListener* l = listener()) l->InputDown(engine::Vector3(position.x, position.y, 0.f));

@@ -119,10 +119,15 @@ void Player::Update() {
 }
 
 void Player::FixedUpdate() {
-  if (!toSwerve || !swerveSmoothMove || !inputLogic || !runLogic) return;
-  engine::Vector3 p = toSwerve->localPosition();
-  p.x = swerveSmoothMove->ApplyMove(p.x, inputLogic->deltaWorldX, runLogic->speedRatio);
-  toSwerve->SetLocalPosition(p);
+  // each handle is looked up once a step, not once for the check and again for the use
+  engine::Transform* swerve = toSwerve.get();
+  auto* mover = swerveSmoothMove.get();
+  auto* input = inputLogic.get();
+  auto* run = runLogic.get();
+  if (!swerve || !mover || !input || !run) return;
+  engine::Vector3 p = swerve->localPosition();
+  p.x = mover->ApplyMove(p.x, input->deltaWorldX, run->speedRatio);
+  swerve->SetLocalPosition(p);
 }
 
 void Player::OnTriggerEnter(engine::Collider& other) {
