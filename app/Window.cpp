@@ -258,6 +258,7 @@ int RunWindow(const WindowOptions& o) {
       engine::World::Scope scope(world);
       if (bot::ScreenFinger(world, probe).CanPress("MainMenu/Safe/Play")) {
         menuReported = true;
+        sdl->PresentNow();  // a frame after the first is presented when the next one draws
         std::printf("main menu interactive %.1f ms after start (frame %d) clock %.1f ms\n",
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart).count(),
                     frame + 1, ClockMs());

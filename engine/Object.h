@@ -1,6 +1,7 @@
 // Base of everything that lives in a world (objects and components) and the handles that refer
 // to them: a Ref reads as none once its target is destroyed, never as a dangling pointer.
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -47,9 +48,12 @@ namespace detail {
 // into it is resolved inline without the table of worlds. A world is current only on the thread
 // that runs it, and it clears this before it goes.
 struct CurrentTable {
+  // With no world current, a handle no handle has: an empty one is (0, 0) and a world's slot is
+  // never 0, so one comparison of both halves tells a handle into the current world.
   uint32_t worldSlot = 0;
-  uint32_t worldGen = 0;
+  uint32_t worldGen = ~0u;
   const std::vector<ObjectSlot>* slots = nullptr;
+  uint64_t world() const { return (static_cast<uint64_t>(worldGen) << 32) | worldSlot; }
 };
 extern thread_local constinit CurrentTable tCurrentTable;
 }  // namespace detail
@@ -65,9 +69,12 @@ class RefBase {
   void Reset() { worldSlot_ = 0; worldGen_ = 0; slot_ = 0; gen_ = 0; }
   Object* GetObject() const {
     const detail::CurrentTable& t = detail::tCurrentTable;
-    if (worldSlot_ != t.worldSlot || worldGen_ != t.worldGen || worldSlot_ == 0) return GetObjectElsewhere();
-    const std::vector<ObjectSlot>& s = *t.slots;
-    return slot_ < s.size() && s[slot_].gen == gen_ ? s[slot_].obj : nullptr;
+    if (((static_cast<uint64_t>(worldGen_) << 32) | worldSlot_) != t.world()) return GetObjectElsewhere();
+    // No bounds test: a handle gets its slot only from an object of its world (Set), and a
+    // world's slot table never shrinks, so a handle into the current world is inside it.
+    const ObjectSlot& s = (*t.slots)[slot_];
+    assert(slot_ < t.slots->size());
+    return s.gen == gen_ ? s.obj : nullptr;
   }
   bool operator==(const RefBase& o) const { return GetObject() == o.GetObject(); }
 

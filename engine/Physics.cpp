@@ -465,6 +465,20 @@ struct PhysicsScene::Impl {
     return r;
   }
 
+  // Whether RangeOf(b) would give r, tested on the same products CellOf rounds: inside the grid's
+  // bounds floor(d) == c exactly when c <= d < c + 1. A range on the grid's edge (clamped), or one
+  // of a box that was not finite, is never taken as the same: it is worked out again.
+  bool SameCells(const Collider::Bounds& b, const CellRange& r) const {
+    for (int i = 0; i < 3; ++i) {
+      const int32_t lo = r.lo[i], hi = r.hi[i];
+      if (lo <= -kCellLimit || hi >= kCellLimit) return false;
+      const double a = static_cast<double>(b.min[i]) * invCell;
+      const double z = static_cast<double>(b.max[i]) * invCell;
+      if (!(a >= lo && a < lo + 1.0 && z >= hi && z < hi + 1.0)) return false;
+    }
+    return true;
+  }
+
   World* world = nullptr;
 
   static void ListRemove(std::vector<int32_t>& list, std::vector<Entry>& entries, int32_t id) {
@@ -544,6 +558,8 @@ struct PhysicsScene::Impl {
       e.box = BoundsOf(e.shape);
       if (e.body) {
         want = Where::Dynamic;
+      } else if (e.where == Where::Grid && SameCells(e.box, e.cells)) {
+        return;  // moved within the cells it is listed in
       } else {
         range = RangeOf(e.box);
         want = range.Count() > kMaxCellsPerCollider ? Where::Large : Where::Grid;
@@ -595,10 +611,13 @@ struct PhysicsScene::Impl {
   };
   std::vector<QueryCells> queryCells;
 
-  const std::vector<int32_t>& BucketsOf(int32_t id, const CellRange& r) {
-    QueryCells* c = nullptr;
+  QueryCells* KeptCellsOf(int32_t id) {
     for (auto& x : queryCells)
-      if (x.id == id) c = &x;
+      if (x.id == id) return &x;
+    return nullptr;
+  }
+
+  const std::vector<int32_t>& BucketsOf(int32_t id, QueryCells* c, const CellRange& r) {
     if (!c) {
       if (queryCells.size() >= 8) queryCells.erase(queryCells.begin());  // bodies are few
       c = &queryCells.emplace_back();
@@ -624,12 +643,14 @@ struct PhysicsScene::Impl {
       stamp = 1;
     }
     q.stamp = stamp;
-    CellRange r = RangeOf(q.box);
+    QueryCells* kept = KeptCellsOf(id);
+    const bool same = kept && kept->cellCount == grid.cellCount() && SameCells(q.box, kept->range);
+    const CellRange r = same ? kept->range : RangeOf(q.box);
     if (r.Count() > kMaxCellsPerQuery) {
       for (size_t s = 0; s < entries.size(); ++s)
         if (entries[s].where == Where::Grid) TestPair(id, static_cast<int32_t>(s));
     } else {
-      for (int32_t b : BucketsOf(id, r))
+      for (int32_t b : same ? kept->buckets : BucketsOf(id, kept, r))
         for (int32_t s : grid.Get(b)) {
           Entry& e = entries[static_cast<size_t>(s)];
           if (e.stamp == stamp) continue;

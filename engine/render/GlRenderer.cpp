@@ -201,6 +201,7 @@ void GlRenderer::RenderTargets(World& world) {
 void GlRenderer::RenderMain(World& world, int width, int height) {
   Camera* cam = world.mainCamera();
   if (!cam || width <= 0 || height <= 0) {
+    if (beforeScreen) beforeScreen();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, std::max(width, 1), std::max(height, 1));
     glClearColor(0.1f, 0.1f, 0.12f, 1.f);
@@ -209,6 +210,7 @@ void GlRenderer::RenderMain(World& world, int width, int height) {
   }
   std::vector<const Transform*> excluded = OthersRoots(world.FindAll<Camera>(), cam);
   if (!antiAliasing) {
+    if (beforeScreen) beforeScreen();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     scene_->DrawCamera(world, *cam, width, height, excluded, false);
     mainStats_ = scene_->stats;
@@ -221,6 +223,7 @@ void GlRenderer::RenderMain(World& world, int width, int height) {
   const bool skyBehind = scene_->DrawCamera(world, *cam, width, height, excluded, false, fxaaSkyProgram_ != 0);
   mainStats_ = scene_->stats;
   if (showColliders) scene_->DrawColliders(world, *cam);
+  if (beforeScreen) beforeScreen();
   if (gpuTimes_) gpuTimes_->Mark("fxaa");
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);

@@ -4,6 +4,7 @@
 // the interface UiRenderer's.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -27,6 +28,10 @@ class GlRenderer {
   bool antiAliasing = true;  // edge smoothing of the main picture (one full-screen pass)
   // Developer view: the render textures drawn this frame, in a corner of the screen.
   bool showTextures = false;
+  // Called in each Render just before it first draws into the screen (after the scene's own
+  // picture): a platform that presents the frame before only here has a software renderer draw
+  // that frame while the game steps and this frame's scene is prepared.
+  std::function<void()> beforeScreen;
 
   // The picture a render texture holds (to show it in the interface); 0 before its camera drew.
   uint32_t TextureOf(const RenderTexture& texture) const { return res_->ColorOf(texture); }

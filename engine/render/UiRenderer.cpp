@@ -123,6 +123,14 @@ struct UiRenderer::State {
   };
   std::unordered_map<const UiTexture*, Tex> textures;
   UiDrawList list;
+  // this frame's runs of one texture and one shade, over the triangles that show
+  struct Run {
+    GLuint texture;
+    uint8_t shade;
+    uint32_t first, count;
+  };
+  std::vector<Run> runs;
+  std::vector<uint32_t> indices;
   bool begun = false;
   std::thread preparing;
   std::vector<UiTexture::Box> boxes;
@@ -287,9 +295,31 @@ void UiRenderer::Render(World& world, int width, int height) {
   if (!begun) UiSystem::Of(world).BuildDrawList(s.list);
   const UiDrawList& d = s.list;
   if (d.batches.empty()) return;
+  // The runs of one texture and one shade over the triangles that show: a triangle whose corners
+  // are all fully clear (fill and outline) adds nothing over premultiplied blending, and a
+  // software rasteriser would shade it all the same (hidden hit areas, panels faded out).
+  s.indices.clear();
+  s.runs.clear();
+  for (const UiBatch& b : d.batches) {
+    // uploaded when it changes, also while nothing of it shows
+    const GLuint texture = s.Bind(b.texture);
+    const uint32_t end = b.firstIndex + b.indexCount;
+    for (uint32_t i = b.firstIndex; i + 3 <= end; i += 3) {
+      const UiVertex& v0 = d.vertices[d.indices[i]];
+      const UiVertex& v1 = d.vertices[d.indices[i + 1]];
+      const UiVertex& v2 = d.vertices[d.indices[i + 2]];
+      if (((v0.color | v0.outline | v1.color | v1.outline | v2.color | v2.outline) >> 24) == 0) continue;
+      const uint8_t shade = std::min<uint8_t>(v0.shade, 2);
+      if (s.runs.empty() || s.runs.back().texture != texture || s.runs.back().shade != shade)
+        s.runs.push_back({texture, shade, static_cast<uint32_t>(s.indices.size()), 0});
+      s.indices.insert(s.indices.end(), {d.indices[i], d.indices[i + 1], d.indices[i + 2]});
+      s.runs.back().count += 3;
+    }
+  }
+  if (s.runs.empty()) return;
   glBindVertexArray(s.vao);
   glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-  size_t vbytes = d.vertices.size() * sizeof(UiVertex), ibytes = d.indices.size() * sizeof(uint32_t);
+  size_t vbytes = d.vertices.size() * sizeof(UiVertex), ibytes = s.indices.size() * sizeof(uint32_t);
   // a new store when it must grow, else written in place
   if (vbytes > s.vboBytes) {
     s.vboBytes = vbytes * 2;
@@ -301,7 +331,7 @@ void UiRenderer::Render(World& world, int width, int height) {
     s.iboBytes = ibytes * 2;
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.iboBytes), nullptr, GL_DYNAMIC_DRAW);
   }
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), d.indices.data());
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), s.indices.data());
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -316,22 +346,15 @@ void UiRenderer::Render(World& world, int width, int height) {
   }
   glActiveTexture(GL_TEXTURE0);
   int bound = -1;
-  for (const UiBatch& b : d.batches) {
-    glBindTexture(GL_TEXTURE_2D, s.Bind(b.texture));
-    // runs of triangles of one shade, each with its program
-    const uint32_t end = b.firstIndex + b.indexCount;
-    for (uint32_t i = b.firstIndex; i < end;) {
-      const uint8_t shade = std::min<uint8_t>(d.vertices[d.indices[i]].shade, 2);
-      uint32_t j = i + 3;
-      while (j < end && std::min<uint8_t>(d.vertices[d.indices[j]].shade, 2) == shade) j += 3;
-      if (bound != shade) {
-        glUseProgram(s.programs[shade].id);
-        bound = shade;
-      }
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(j - i), GL_UNSIGNED_INT,
-                     reinterpret_cast<const void*>(static_cast<size_t>(i) * sizeof(uint32_t)));
-      i = j;
+  for (size_t r = 0; r < s.runs.size(); ++r) {
+    const State::Run& run = s.runs[r];
+    if (r == 0 || run.texture != s.runs[r - 1].texture) glBindTexture(GL_TEXTURE_2D, run.texture);
+    if (bound != run.shade) {
+      glUseProgram(s.programs[run.shade].id);
+      bound = run.shade;
     }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(run.first) * sizeof(uint32_t)));
   }
   glBindVertexArray(0);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

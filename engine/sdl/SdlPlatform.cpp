@@ -169,6 +169,10 @@ void SdlPlatform::Pace(int targetFrameRate) {
   const double interval = 1.0 / rate;
   double now = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
   if (now < nextFrame_) {
+    PresentNow();  // it would otherwise wait for the display one interval longer
+    now = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+  }
+  if (now < nextFrame_) {
     std::this_thread::sleep_for(std::chrono::duration<double>(nextFrame_ - now));
     now = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
   }
@@ -335,12 +339,17 @@ void SdlPlatform::Attach(World& world) {
   world_ = &world;
   world.renderer = [this](World& w) {
     TakeRenderer();
+    if (!renderer_->beforeScreen) renderer_->beforeScreen = [this] { PresentNow(); };
     renderer_->Render(w, w.input().screenWidth, w.input().screenHeight);
+    PresentNow();  // when the frame did not draw into the screen
     if (!screenshot_.empty()) {
       screenshotOk_ = WriteScreenshot(screenshot_);
       screenshot_.clear();
     }
-    SDL_GL_SwapWindow(window_);
+    // the drawing starts now; the first frame (the start-up's) is presented at once
+    presentPending_ = true;
+    if (framesShown_ == 0) PresentNow();
+    else glFlush();
     // after the first frame is on screen
     if (!audioTried_ && framesShown_++ > 0) OpenAudio();
     if (audioDevice_) {
@@ -352,6 +361,12 @@ void SdlPlatform::Attach(World& world) {
         SDL_QueueAudio(audioDevice_, block.data(), static_cast<uint32_t>(block.size() * sizeof(float)));
     }
   };
+}
+
+void SdlPlatform::PresentNow() {
+  if (!presentPending_) return;
+  presentPending_ = false;
+  SDL_GL_SwapWindow(window_);
 }
 
 const RenderStats& SdlPlatform::renderStats() { return renderer().stats(); }

@@ -73,7 +73,12 @@ class SdlPlatform final : public Platform {
   }
 
   // Draws the world with the GL renderer and presents the frame; installed as world.renderer.
+  // A frame is presented when the next one first draws into the screen, or before the wait for
+  // the next one's time, whichever comes first: so the software renderer draws it while the game
+  // steps and the next scene is prepared, and a paced frame shows as soon as before.
   void Attach(World& world);
+  // Presents the frame drawn last now if it is still waiting to be (start-up reports).
+  void PresentNow();
   // Writes the next drawn frame to a PNG file (read back before it is presented).
   void RequestScreenshot(const std::filesystem::path& file) { screenshot_ = file; screenshotOk_ = false; }
   bool screenshotWritten() const { return screenshotOk_; }
@@ -115,6 +120,7 @@ class SdlPlatform final : public Platform {
   void OpenAudio();
   bool audioTried_ = false;
   int framesShown_ = 0;
+  bool presentPending_ = false;  // a frame is drawn and not yet presented
 };
 
 }  // namespace engine

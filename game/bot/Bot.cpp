@@ -71,8 +71,17 @@ void TrackFrame::Reset(const std::vector<Vector3>& path) {
   for (size_t i = 0; i + 1 < points_.size(); ++i) {
     Vector3 ab = points_[i + 1] - points_[i];
     ab.y = 0;
-    segments_.push_back({ab, glm::dot(ab, ab)});
+    segments_.push_back({points_[i], ab, glm::dot(ab, ab)});
   }
+  // where a search from each segment starts: a little behind it
+  firsts_.clear();
+  for (size_t hint = 0; hint < segments_.size(); ++hint) {
+    size_t first = hint;
+    while (first > 0 && cumulative_[hint] - cumulative_[first] < 3.f) --first;
+    firsts_.push_back(first);
+  }
+  for (auto& w : windowEnds_) w = WindowEnd{};
+  nextWindowEnd_ = 0;
   blocks_.clear();
   for (size_t i = 0; i < segments_.size(); ++i) {
     const Vector3& a = points_[i];
@@ -90,13 +99,11 @@ void TrackFrame::Reset(const std::vector<Vector3>& path) {
 
 // The square ground distance from p to segment i, and where along it the nearest point is.
 float TrackFrame::SegmentDistance(size_t i, const Vector3& p, float& t) const {
-  const Vector3& a = points_[i];
-  const Vector3& ab = segments_[i].ab;
-  Vector3 ap = p - a;
+  const Segment& s = segments_[i];
+  Vector3 ap = p - s.a;
   ap.y = 0;
-  const float len2 = segments_[i].len2;
-  t = len2 > 0 ? engine::Clamp01(glm::dot(ap, ab) / len2) : 0.f;
-  Vector3 q = ap - ab * t;
+  t = s.len2 > 0 ? engine::Clamp01(glm::dot(ap, s.ab) / s.len2) : 0.f;
+  Vector3 q = ap - s.ab * t;
   return glm::dot(q, q);
 }
 
@@ -107,17 +114,26 @@ float TrackFrame::BoxDistance(size_t block, const Vector3& p) const {
   return dx * dx + dz * dz;
 }
 
-TrackFrame::Where TrackFrame::Locate(const Vector3& p, size_t& hint, float window) const {
-  Where best;
-  if (points_.size() < 2) return best;
-  size_t n = points_.size() - 1;  // segments
+void TrackFrame::Window(size_t& hint, float window, size_t& first, size_t& end) const {
+  const size_t n = points_.size() - 1;  // segments
   hint = std::min(hint, n - 1);
   // start a little behind the hint: the thing may sit on a segment the player has just left
-  size_t first = hint;
-  while (first > 0 && cumulative_[hint] - cumulative_[first] < 3.f) --first;
+  first = firsts_[hint];
   // the segment after the hint's is always looked at, however long the hint's own segment is;
-  // the window ends at the first segment that starts beyond it (the distances only grow)
-  size_t end = std::min(n, hint + 2);
+  // the window ends at the first segment that starts beyond it (the distances only grow). The
+  // searches come from a few hints and windows at a time: the last ends are kept.
+  WindowEnd* kept = nullptr;
+  for (WindowEnd& w : windowEnds_)
+    if (w.known && w.window == window) kept = &w;
+  if (kept && kept->hint == hint) {
+    end = kept->end;
+    return;
+  }
+  if (!kept) {
+    kept = &windowEnds_[nextWindowEnd_];
+    nextWindowEnd_ = (nextWindowEnd_ + 1) % windowEnds_.size();
+  }
+  end = std::min(n, hint + 2);
   if (end < n) {
     const float from = cumulative_[hint + 1];
     end = static_cast<size_t>(std::partition_point(cumulative_.begin() + static_cast<std::ptrdiff_t>(end),
@@ -125,57 +141,104 @@ TrackFrame::Where TrackFrame::Locate(const Vector3& p, size_t& hint, float windo
                                                    [&](float c) { return !(c - from > window); }) -
                               cumulative_.begin());
   }
-  // The nearest segment is the first one at the smallest distance, in track order. A bound on
-  // that distance (the segments of the run whose box is nearest) lets whole runs be passed over:
-  // a run whose box is farther than the bound holds no segment as near. The margin covers the
-  // rounding of the distances, so the answer is the one a look at every segment gives.
-  float bound = INFINITY;
+  *kept = {true, hint, window, end};
+}
+
+TrackFrame::Where TrackFrame::At(const Vector3& p, const Found& found) const {
+  Where best;
+  if (!(found.distance < INFINITY)) return best;
+  const size_t i = found.best;
+  const Vector3& ab = segments_[i].ab;
+  Vector3 ap = p - segments_[i].a;
+  ap.y = 0;
+  Vector3 q = ap - ab * found.t;
+  float len = std::sqrt(segments_[i].len2);
+  best.along = cumulative_[i] + found.t * len;
+  Vector3 dir = len > 0 ? ab / len : Vector3(0, 0, 1);
+  Vector3 right(dir.z, 0, -dir.x);  // right of the direction, Y up, left-handed
+  best.across = glm::dot(q, right);
+  return best;
+}
+
+TrackFrame::Where TrackFrame::Locate(const Vector3& p, size_t& hint, float window) const {
+  Found found;
+  return Locate(p, hint, window, found);
+}
+
+TrackFrame::Where TrackFrame::Locate(const Vector3& p, size_t& hint, float window, Found& found) const {
+  found = Found{};
+  if (points_.size() < 2) return Where{};
+  size_t first, end;
+  Window(hint, window, first, end);
+  found.first = first;
+  found.end = end;
+  // The nearest segment is the first one at the smallest distance, in track order. The run whose
+  // box is nearest is looked at first; its nearest segment bounds that distance, and a run whose
+  // box is farther than the bound holds no segment as near. The margin covers the rounding of the
+  // distances, so the answer is the one a look at every segment gives (ties go to the earlier).
+  float bestD = INFINITY, bestT = 0.f;
+  size_t bestI = first;
+  auto look = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+      float t;
+      float d = SegmentDistance(i, p, t);
+      if (d < bestD || (d == bestD && i < bestI)) {
+        bestD = d;
+        bestI = i;
+        bestT = t;
+      }
+    }
+  };
   const size_t firstBlock = first / kBlock, lastBlock = (end - 1) / kBlock;
+  size_t nearest = firstBlock;
   if (lastBlock > firstBlock) {
-    size_t nearest = firstBlock;
     float nearestD = INFINITY;
     for (size_t k = firstBlock; k <= lastBlock; ++k)
       if (float d = BoxDistance(k, p); d < nearestD) {
         nearestD = d;
         nearest = k;
       }
-    float t;
-    for (size_t i = std::max(first, nearest * kBlock); i < std::min(end, (nearest + 1) * kBlock); ++i)
-      bound = std::min(bound, SegmentDistance(i, p, t));
   }
-  const float skipBeyond = bound * 1.001f + 1e-4f;
-  float bestD = INFINITY, bestT = 0.f;
-  size_t bestI = first;
-  for (size_t i = first; i < end;) {
-    const size_t k = i / kBlock;
-    const size_t blockEnd = std::min(end, (k + 1) * kBlock);
-    if (BoxDistance(k, p) > skipBeyond) {
-      i = blockEnd;
-      continue;
-    }
-    for (; i < blockEnd; ++i) {
+  const size_t nearFrom = std::max(first, nearest * kBlock), nearTo = std::min(end, (nearest + 1) * kBlock);
+  look(nearFrom, nearTo);
+  const float skipBeyond = bestD * 1.001f + 1e-4f;
+  for (size_t k = firstBlock; k <= lastBlock; ++k) {
+    if (k == nearest || BoxDistance(k, p) > skipBeyond) continue;
+    look(std::max(first, k * kBlock), std::min(end, (k + 1) * kBlock));
+  }
+  found.best = bestI;
+  found.distance = bestD;
+  found.t = bestT;
+  hint = bestI;
+  return At(p, found);
+}
+
+TrackFrame::Where TrackFrame::Relocate(const Vector3& p, size_t& hint, float window, Found& found) const {
+  if (points_.size() < 2 || !(found.distance < INFINITY)) return Locate(p, hint, window, found);
+  size_t first, end;
+  Window(hint, window, first, end);
+  // the last answer holds when it is still in the window and nothing new is nearer
+  if (found.best < first || found.best >= end) return Locate(p, hint, window, found);
+  const size_t before = found.first > first ? std::min(found.first, end) - first : 0;
+  const size_t after = end > found.end ? end - std::max(found.end, first) : 0;
+  if (before + after > 2 * kBlock) return Locate(p, hint, window, found);
+  auto look = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
       float t;
       float d = SegmentDistance(i, p, t);
-      if (d < bestD) {
-        bestD = d;
-        bestI = i;
-        bestT = t;
+      if (d < found.distance || (d == found.distance && i < found.best)) {
+        found.distance = d;
+        found.best = i;
+        found.t = t;
       }
     }
-  }
-  if (bestD < INFINITY) {
-    const Vector3& ab = segments_[bestI].ab;
-    Vector3 ap = p - points_[bestI];
-    ap.y = 0;
-    Vector3 q = ap - ab * bestT;
-    float len = std::sqrt(segments_[bestI].len2);
-    best.along = cumulative_[bestI] + bestT * len;
-    Vector3 dir = len > 0 ? ab / len : Vector3(0, 0, 1);
-    Vector3 right(dir.z, 0, -dir.x);  // right of the direction, Y up, left-handed
-    best.across = glm::dot(q, right);
-  }
-  hint = bestI;
-  return best;
+  };
+  look(first, first + before);
+  look(end - after, end);
+  found.first = first;
+  found.end = end;
+  hint = found.best;
+  return At(p, found);
 }
 
 // ---------------------------------------------------------------- bot
@@ -287,8 +350,9 @@ void Bot::ScanPickups() {
   items_.clear();
   Player* p = player_.get();
   if (!p) return;
+  // the player was located at this place this frame, with a shorter look ahead
   size_t hint = playerHint_;
-  float along = track_.Locate(p->transform().position(), hint, kLookAhead).along;
+  float along = track_.Relocate(playerPosition_, hint, kLookAhead, playerFound_).along;
   // the section under the player and the next one hold everything within reach
   size_t k = 0;
   while (k + 1 < sectionStarts_.size() && sectionStarts_[k + 1] <= along) ++k;
@@ -323,12 +387,16 @@ void Bot::ScanPickups() {
       if (!t) continue;
       const Vector3 pos = t->position();
       // the same place searched from the same hint gives the same answer
-      if (!item.located || item.hint != playerHint_ || item.position != pos) {
+      if (!item.located || item.position != pos) {
         size_t h = playerHint_;
-        item.where = track_.Locate(pos, h, kLookAhead + 8.f);
+        item.where = track_.Locate(pos, h, kLookAhead + 8.f, item.found);
         item.position = pos;
         item.hint = playerHint_;
         item.located = true;
+      } else if (item.hint != playerHint_) {
+        size_t h = playerHint_;
+        item.where = track_.Relocate(pos, h, kLookAhead + 8.f, item.found);
+        item.hint = playerHint_;
       }
       const TrackFrame::Where& w = item.where;
       if (w.along > along - 1.f && w.along < along + kLookAhead) items_.push_back({w.along, w.across, item.good});
@@ -336,26 +404,31 @@ void Bot::ScanPickups() {
   }
 }
 
-float Bot::PlanAcross(float playerAlong, float current) const {
+float Bot::PlanAcross(float playerAlong, float current) {
+  // what each pickup weighs does not depend on the lane looked at: worked out once
+  weighed_.clear();
+  for (auto& it : items_) {
+    float ahead = it.along - playerAlong;
+    if (ahead < -0.5f) continue;
+    float time = std::max(0.f, ahead) / speed_;
+    // a pickup too close to swerve to is out of reach for this lane choice
+    float reach = lateralSpeed_ * std::max(0.f, time - 0.08f) + 0.3f;
+    float w = 1.f / (1.f + std::max(0.f, ahead) / 4.f);
+    weighed_.push_back({it.across, w, reach, it.good, std::fabs(it.across - current) > reach + kHitRadius});
+  }
   float best = current, bestScore = -INFINITY;
   float limit = std::max(0.f, maxAcross_ - 0.05f);
   for (int c = -12; c <= 12; ++c) {
     float x = limit * c / 12.f;
     float score = -0.02f * std::fabs(x - current);
-    for (auto& it : items_) {
-      float ahead = it.along - playerAlong;
-      if (ahead < -0.5f) continue;
-      float time = std::max(0.f, ahead) / speed_;
-      // a pickup too close to swerve to is out of reach for this lane choice
-      float reach = lateralSpeed_ * std::max(0.f, time - 0.08f) + 0.3f;
-      float w = 1.f / (1.f + std::max(0.f, ahead) / 4.f);
+    for (const Weighed& it : weighed_) {
       float d = std::fabs(x - it.across);
       if (it.good) {
-        if (std::fabs(it.across - current) > reach + kHitRadius && std::fabs(x - current) > reach) continue;
-        if (d < kHitRadius) score += w * (1.2f - 0.4f * d / kHitRadius);
+        if (it.outOfReach && std::fabs(x - current) > it.reach) continue;
+        if (d < kHitRadius) score += it.w * (1.2f - 0.4f * d / kHitRadius);
       } else {
         float margin = kHitRadius + 0.25f;
-        if (d < margin) score -= 3.f * w * (d < kHitRadius ? 1.f : (margin - d) / 0.25f);
+        if (d < margin) score -= 3.f * it.w * (d < kHitRadius ? 1.f : (margin - d) / 0.25f);
       }
     }
     if (score > bestScore + 1e-4f) {
@@ -435,7 +508,8 @@ void Bot::Tick() {
   if (!p) return;
   // the touch-down is scripted for the next frame; a move now would replace it
   if (frame_++ == 0) return;
-  float along = track_.Locate(p->transform().position(), playerHint_, 8.f).along;
+  playerPosition_ = p->transform().position();
+  float along = track_.Locate(playerPosition_, playerHint_, 8.f, playerFound_).along;
   lastAlong_ = along;
   float current = p->inputLogic ? p->inputLogic->deltaWorldX : 0.f;
   if (UpdateLineup()) {

@@ -4,6 +4,8 @@
 // the culprit and the traits shown on each suspect). It reads what is visible in the world and
 // never the culprit's record.
 #pragma once
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,8 +43,20 @@ class TrackFrame {
     float along = 0;    // distance along the track from its start
     float across = 0;   // signed distance to the right of the track
   };
+  // How a search ended: the segments it looked at and the nearest one (the first at the smallest
+  // distance), so that a search of the same point from another hint looks only at what is new.
+  struct Found {
+    size_t first = 0, end = 0;  // the segments searched
+    size_t best = 0;
+    float distance = INFINITY;  // square ground distance to the nearest segment
+    float t = 0.f;              // where along it
+  };
   // Nearest point of the track, searched from a hint segment forwards and a little backwards.
   Where Locate(const engine::Vector3& p, size_t& hint, float window) const;
+  Where Locate(const engine::Vector3& p, size_t& hint, float window, Found& found) const;
+  // The same answer as Locate, for the point `found` was last searched for (from any hint):
+  // only the segments the new search holds and that one did not are looked at.
+  Where Relocate(const engine::Vector3& p, size_t& hint, float window, Found& found) const;
   float length() const { return cumulative_.empty() ? 0.f : cumulative_.back(); }
 
  private:
@@ -51,10 +65,21 @@ class TrackFrame {
   // Each segment's run across the ground (Y left out) and its square length, worked out once:
   // every look at a pickup goes through a few dozen of them.
   struct Segment {
+    engine::Vector3 a;  // its start
     engine::Vector3 ab;
     float len2;
   };
   std::vector<Segment> segments_;
+  std::vector<size_t> firsts_;  // the first segment a search from each segment looks at
+  // The last window end worked out for a few window lengths (a search's own answer, kept).
+  struct WindowEnd {
+    bool known = false;
+    size_t hint = 0;
+    float window = 0;
+    size_t end = 0;
+  };
+  mutable std::array<WindowEnd, 4> windowEnds_;
+  mutable size_t nextWindowEnd_ = 0;
   // The ground box (X and Z) of each run of kBlock segments: a search skips the runs that cannot
   // hold a nearer point than it already has. The track is smoothed into many short segments.
   static constexpr size_t kBlock = 8;
@@ -62,8 +87,11 @@ class TrackFrame {
     float minX, minZ, maxX, maxZ;
   };
   std::vector<Box> blocks_;
-  float SegmentDistance(size_t i, const engine::Vector3& p, float& t) const;
+  [[gnu::always_inline]] inline float SegmentDistance(size_t i, const engine::Vector3& p, float& t) const;
   float BoxDistance(size_t block, const engine::Vector3& p) const;
+  // The segments a search from `hint` looks at (the hint clamped to the track).
+  void Window(size_t& hint, float window, size_t& first, size_t& end) const;
+  Where At(const engine::Vector3& p, const Found& found) const;
 };
 
 class Bot {
@@ -102,7 +130,7 @@ class Bot {
   };
   void ScanPickups();
   bool UpdateLineup();
-  float PlanAcross(float playerAlong, float current) const;
+  float PlanAcross(float playerAlong, float current);
   void Steer(float targetAcross);
 
   engine::World& world_;
@@ -114,6 +142,12 @@ class Bot {
   std::vector<float> sectionStarts_;  // along-distance where each section begins
   std::vector<engine::Ref<engine::GameObject>> sections_;
   std::vector<Item> items_;
+  struct Weighed {
+    float across, w, reach;
+    bool good;
+    bool outOfReach;  // a good one too far to swerve to from where the player is
+  };
+  std::vector<Weighed> weighed_;  // the items ahead, as the lane choice weighs them
   std::vector<std::pair<engine::Transform*, bool>> found_;
   // The pickups of each section (good or bad), as the last walk through it found them: walked
   // again only after the world's live tree changed (hierarchy, objects switched on or off).
@@ -126,6 +160,7 @@ class Bot {
     engine::Vector3 position{0.f};
     size_t hint = 0;
     TrackFrame::Where where;
+    TrackFrame::Found found;
   };
   struct SectionPickups {
     uint64_t version = 0;
@@ -135,6 +170,8 @@ class Bot {
   std::vector<SectionPickups> sectionPickups_;
   std::vector<Place> places_;
   size_t playerHint_ = 0;
+  engine::Vector3 playerPosition_{0.f};  // where the player was located this frame
+  TrackFrame::Found playerFound_;
   int frame_ = 0;
   bool down_ = false;
   engine::Vector2 finger_{0.f};

@@ -38,10 +38,11 @@ void CamController::FixedUpdate() {
   // unscaled: the rig keeps framing while the game's time scale is 0
   const float dt = engine::CurrentWorld().time().unscaledDeltaTime;
   engine::Transform& t = transform();
+  // the turn is worked out before the move: a move leaves the rotation as it is, and the rig's
+  // world place is then worked out once a step instead of twice
+  engine::Transform* look = followTargetRotation.get();
+  const engine::Vector3 f = look ? engine::MoveTowards(t.forward(), look->forward(), rotationSpeed * dt) : engine::Vector3(0.f);
   t.SetPosition(engine::SmoothDamp(t.position(), target->position(), posVelocity, smoothTime, MAX_FOLLOW_SPEED, dt));
-  if (engine::Transform* look = followTargetRotation.get()) {
-    const engine::Vector3 f = engine::MoveTowards(t.forward(), look->forward(), rotationSpeed * dt);
-    // a forward vector passing through zero (a half turn) has no direction: keep the last one
-    if (engine::SqrMagnitude(f) > engine::kEpsilon * engine::kEpsilon) t.SetForward(f);
-  }
+  // a forward vector passing through zero (a half turn) has no direction: keep the last one
+  if (look && engine::SqrMagnitude(f) > engine::kEpsilon * engine::kEpsilon) t.SetForward(f);
 }

@@ -111,7 +111,11 @@ void Player::InputCancel() { StopRunning(); }
 void Player::Update() {
   if (!checkAnimPickedClue) return;
   const float now = static_cast<float>(engine::CurrentWorld().time().time);
-  if (now - timeLastCluePicked > timeAnimPickedClue && anim) anim->SetBool("DidPickClue", false);
+  if (now - timeLastCluePicked > timeAnimPickedClue && anim) {
+    anim->SetBool("DidPickClue", false);
+    // only a pickup sets it again, and that starts this watch again
+    checkAnimPickedClue = false;
+  }
 }
 
 void Player::FixedUpdate() {

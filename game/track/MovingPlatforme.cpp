@@ -2,6 +2,7 @@
 #include "game/track/MovingPlatforme.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Physics.h"
 #include "engine/Serialize.h"
@@ -139,7 +140,13 @@ void MovingPlatforme::FixedUpdate() {
     currentTimeMoveRotationPingPong += step;
     auto turnBy = [&](float seconds) {
       float sign = inverseRot ? -1.f : 1.f;
-      SetRotation(Rotation() * engine::Euler(sign * rotationSpeed * seconds));
+      const Vector3 angles = sign * rotationSpeed * seconds;
+      if (!turnKnown_ || std::memcmp(&angles, &turnAngles_, sizeof angles) != 0) {
+        turnKnown_ = true;
+        turnAngles_ = angles;
+        turn_ = engine::Euler(angles);
+      }
+      SetRotation(Rotation() * turn_);
     };
     bool turn = true;
     if (pingpong) {

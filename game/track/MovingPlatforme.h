@@ -89,6 +89,11 @@ class MovingPlatforme : public CoreBehaviour {
   void Flip();
 
   bool started_ = false;
+  // The last turn worked out and what it was worked out from: a platform turns by the same
+  // angles at every fixed step of a leg.
+  bool turnKnown_ = false;
+  engine::Vector3 turnAngles_{0.f};
+  engine::Quaternion turn_{1.f, 0.f, 0.f, 0.f};
   engine::Vector3 curLookDir_{0.f}, curLookDir1_{0.f}, curLookDir2_{0.f};
 };
 

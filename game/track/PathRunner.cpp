@@ -25,9 +25,12 @@ void PathRunner::FixedUpdate() {
     size_t prev = i > 0 ? i - 1 : 0;
     targetRotation = engine::LookRotation(path[i] - path[prev]);
   }
-  t.SetPosition(q);
+  // the turn is read before the move (which leaves the rotation as it is): the world place is
+  // then rebuilt once a step instead of twice
   float factor = player.rotationTime > 0.f ? (1.f / player.rotationTime) * dt : 1.f;
-  t.SetRotation(engine::Nlerp(t.rotation(), targetRotation, engine::Clamp01(factor)));
+  const engine::Quaternion turned = engine::Nlerp(t.rotation(), targetRotation, engine::Clamp01(factor));
+  t.SetPosition(q);
+  t.SetRotation(turned);
 }
 
 ENGINE_COMPONENT(PathRunner);

@@ -112,6 +112,46 @@ TEST(Bot, TrackFrameSearchMatchesALookAtEverySegment) {
     ASSERT_EQ(got.across, want.across) << k;
     ASSERT_EQ(hint, expectedHint) << k;
   }
+  // A search of the same point again from another hint or window looks only at the segments it
+  // did not hold before; it must still give what a full look gives, however the window moved:
+  // forwards a little (the player's segment changed) or a lot, backwards, longer or shorter.
+  struct Again {
+    long step;     // hint moved by
+    float window;  // the second window
+  };
+  const Again agains[] = {{0, 24.f}, {1, 8.f}, {3, 24.f}, {-1, 8.f}, {-6, 24.f}, {40, 8.f}, {0, 0.f}, {2, 1e9f}};
+  for (int k = 0; k < 4000; ++k) {
+    Vector3 p = k % 4 == 0 ? pts[h(rng) % pts.size()] : Vector3(x(rng), 0.f, z(rng));
+    size_t hint = h(rng);
+    bot::TrackFrame::Found found;
+    size_t firstHint = hint;
+    track.Locate(p, firstHint, windows[k % 5], found);
+    for (const Again& a : agains) {
+      size_t again = static_cast<size_t>(std::max(0L, static_cast<long>(hint) + a.step)), expectedHint = again;
+      auto got = track.Relocate(p, again, a.window, found);
+      auto want = reference(p, expectedHint, a.window);
+      ASSERT_EQ(got.along, want.along) << k << " step " << a.step;
+      ASSERT_EQ(got.across, want.across) << k << " step " << a.step;
+      ASSERT_EQ(again, expectedHint) << k << " step " << a.step;
+    }
+  }
+  // a frame set to another track keeps nothing of the last one's searches
+  std::vector<Vector3> other;
+  for (size_t i = 0; i < pts.size(); i += 3) other.push_back(Vector3(pts[i].z, 0.f, 2.f * pts[i].x));
+  bot::TrackFrame fresh, reused;
+  fresh.Reset(other);
+  for (int k = 0; k < 100; ++k) {
+    Vector3 p(x(rng), 0.f, z(rng));
+    size_t hint = h(rng) % 60, a = hint, b = hint, before = hint;
+    float window = windows[k % 5];
+    reused.Reset(path);
+    reused.Locate(p, before, window);  // the last track's search from the same hint and window
+    reused.Reset(other);
+    auto got = reused.Locate(p, a, window);
+    auto want = fresh.Locate(p, b, window);
+    ASSERT_EQ(got.along, want.along) << k;
+    ASSERT_EQ(a, b) << k;
+  }
 }
 
 }  // namespace

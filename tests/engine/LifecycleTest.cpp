@@ -227,4 +227,22 @@ TEST(WorldHandles, AHandleThatOutlivesItsWorldReadsAsNone) {
   EXPECT_EQ(fresh->name, "Here");
 }
 
+// An empty handle reads as none with or without a world current, and a handle into a world
+// still reads its target when no world is current.
+TEST(WorldHandles, EmptyHandlesAndHandlesReadWithNoWorldCurrent) {
+  Ref<GameObject> none;
+  EXPECT_FALSE(none);
+  World world{std::make_unique<HeadlessPlatform>()};
+  Ref<GameObject> here;
+  {
+    World::Scope scope{world};
+    EXPECT_FALSE(none);
+    here = world.CreateGameObject("Here");
+    ASSERT_TRUE(here);
+  }
+  EXPECT_FALSE(none);
+  ASSERT_TRUE(here);
+  EXPECT_EQ(here->name, "Here");
+}
+
 }  // namespace

@@ -186,6 +186,54 @@ TEST_F(PhysicsFixture, ABodyMeetsTriggersOnCellEdgesAndBeyondTheGrid) {
   }
 }
 
+// Small moves that keep a box's near face in its cells while the far face crosses into the next
+// cell (or leaves one), of a standing trigger and of a body, on both sides of zero and both ways.
+TEST_F(PhysicsFixture, SmallMovesAcrossCellEdgesAreFollowed) {
+  struct Case {
+    bool bodyMoves;
+    float from, step;  // of the mover, along x
+    float other;       // where the one standing is
+  };
+  const Case cases[] = {
+      {false, 2.f, 0.1f, 4.6f},     // the zone's far face reaches the body's cell first
+      {false, 7.f, -0.1f, 4.4f},    // the same from above: its lower face goes down a cell
+      {false, -6.f, 0.1f, -3.4f},   // below zero
+      {false, -1.f, -0.1f, -4.6f},
+      {true, 2.f, 0.1f, 4.6f},      // the body comes to a standing zone the same ways
+      {true, 7.f, -0.1f, 4.4f},
+      {true, -6.f, 0.1f, -3.4f},
+      {true, -1.f, -0.1f, -4.6f},
+  };
+  for (const Case& c : cases) {
+    auto* body = Make("Body", {c.bodyMoves ? c.from : c.other, 0, 0});
+    body->AddComponent<Rigidbody>();
+    body->AddComponent<HitRecorder>();
+    auto* bodyCol = body->AddComponent<SphereCollider>();
+    auto* zone = Make("Zone", {c.bodyMoves ? c.other : c.from, 0, 0});
+    auto* zoneCol = zone->AddComponent<BoxCollider>();
+    zoneCol->isTrigger = true;
+    GameObject* mover = c.bodyMoves ? body : zone;
+    bool inside = false;
+    int enters = 0;
+    for (int i = 0; i <= 120; ++i) {
+      // there and back again, so the cells are left as well as entered
+      const float x = c.from + c.step * static_cast<float>(i <= 60 ? i : 120 - i);
+      mover->transform().SetPosition({x, 0, 0});
+      FixedStep();
+      const bool now = ShapesOverlap(bodyCol->WorldShape(), zoneCol->WorldShape());
+      const std::vector<std::string> expected = now && !inside ? std::vector<std::string>{"Body<Zone"}
+                                                               : std::vector<std::string>{};
+      ASSERT_EQ(Take(), expected) << (c.bodyMoves ? "body" : "zone") << " from " << c.from << " at " << x;
+      enters += now && !inside;
+      inside = now;
+    }
+    EXPECT_EQ(enters, 2) << (c.bodyMoves ? "body" : "zone") << " from " << c.from;
+    world.DestroyImmediate(body);
+    world.DestroyImmediate(zone);
+    FixedStep();
+  }
+}
+
 TEST_F(PhysicsFixture, WhichPairsCount) {
   struct Case {
     const char* what;

@@ -107,6 +107,18 @@ TEST_F(MovingPlatforms, RotationSnapsBackEveryCycleWithoutPingPongAndReversesWit
   EXPECT_NEAR(Yaw(back), 42.1875f, 0.01f);  // turning backwards
 }
 
+TEST_F(MovingPlatforms, APlatformResetWithAnotherTurnTurnsByTheNewOne) {
+  auto* p = Platform(false, false, 0.f, 1.f);
+  p->gameObject().SetActive(true);
+  Steps(1 + 16);
+  EXPECT_NEAR(Yaw(p), 22.5f, 0.01f);
+  p->ResetMovingPlatform();
+  p->rotationDelta = {0, 45, 0};
+  p->Activate(true);
+  Steps(32);
+  EXPECT_NEAR(Yaw(p), 22.5f, 0.01f);  // half a cycle at 45 degrees per cycle
+}
+
 TEST_F(MovingPlatforms, TriggeredPlatformWaitsForItsTrigger) {
   auto* trig = Make("Trigger", section)->AddComponent<TriggerMovingPlatforme>();
   auto* hidden = Make("Wall", section);
