@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
@@ -81,8 +82,13 @@ void Canvas::ForceUpdateCanvases() {
   if (World* w = World::Current()) UiSystem::Of(*w).UpdateLayout();
 }
 
-void Canvas::OnEnable() {
+void Canvas::ForgetPlacement() {
   screenW_ = screenH_ = -1;
+  scalerSeen_ = false;
+}
+
+void Canvas::OnEnable() {
+  ForgetPlacement();
   contentDirty_ = true;
   UiSystem::Of(*world()).AddCanvas(this);
 }
@@ -100,10 +106,49 @@ bool Canvas::UpdateRoot(int w, int h) {
     scaler_ = GetComponent<CanvasScaler>();
   }
   const float s = scaler_ && scaler_->enabled() ? scaler_->ScaleFor(w, h) : 1.f;
+  SeeScaler();
   if (w == screenW_ && h == screenH_ && s == scale_ && (!rect_ || rect_->cachedRect().width > 0.f || w == 0))
     return false;
   PlaceRoot(w, h, s);
   return true;
+}
+
+// A scaler's settings bit for bit: equal bits give the same scale (the settings are plain
+// fields, written without any signal, so they are compared).
+static_assert(sizeof(CanvasScaler) == sizeof(Component) + sizeof(Canvas::ScalerSettings),
+              "a new scaler setting must join ScalerSettings");
+Canvas::ScalerSettings Canvas::SettingsOf(const CanvasScaler& s) {
+  return {static_cast<uint32_t>(s.uiScaleMode),
+          std::bit_cast<uint32_t>(s.scaleFactor),
+          std::bit_cast<uint32_t>(s.referenceResolution.x),
+          std::bit_cast<uint32_t>(s.referenceResolution.y),
+          std::bit_cast<uint32_t>(s.landscapeReferenceResolution.x),
+          std::bit_cast<uint32_t>(s.landscapeReferenceResolution.y),
+          static_cast<uint32_t>(s.screenMatchMode),
+          std::bit_cast<uint32_t>(s.matchWidthOrHeight)};
+}
+
+void Canvas::SeeScaler() {
+  scalerOn_ = scaler_ && scaler_->enabled();
+  settings_ = scalerOn_ ? SettingsOf(*scaler_) : ScalerSettings{};
+  scalerSeen_ = true;
+}
+
+bool Canvas::RootSettled(int w, int h) const {
+  if (!enabled() || !gameObject().isLive()) return true;
+  if (!scalerSeen_ || w != screenW_ || h != screenH_ || gameObject().components().size() != seenComponents_ ||
+      world()->departuresVersion() != seenDepartures_)
+    return false;
+  const bool on = scaler_ && scaler_->enabled();
+  if (on != scalerOn_) return false;
+  if (on) {
+    const ScalerSettings now = SettingsOf(*scaler_);
+    uint32_t diff = 0;
+    for (size_t i = 0; i < now.size(); ++i) diff |= now[i] ^ settings_[i];
+    if (diff) return false;
+  }
+  // the scale is the one last worked out from these, so UpdateRoot's remaining test is this
+  return !rect_ || rect_->cachedRect().width > 0.f || w == 0;
 }
 
 void Canvas::PlaceRoot(int w, int h, float s) {

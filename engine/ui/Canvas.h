@@ -7,6 +7,7 @@
 //   {"name": "HUD", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 10},
 //                                  {"type": "CanvasScaler", "referenceResolution": [1080, 1920]}]}
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -85,10 +86,17 @@ class Canvas : public Component {
   bool HitsRectangle(size_t i, Vector2 p, uint64_t layoutStamp);
   // Roots: scale and rectangle from the screen; true when they changed.
   bool UpdateRoot(int screenWidth, int screenHeight);
+  // Whether the layout pass would find nothing to do for this root, without working out the
+  // scale: it is switched off (the pass passes it by), or the screen, the scaler (which one,
+  // switched on or not, its settings bit for bit) and the components are as the last UpdateRoot
+  // saw them, and the rectangle is placed.
+  bool RootSettled(int screenWidth, int screenHeight) const;
   // Kept by the interface system: a canvas that turns into a root (the canvas above it went)
   // takes its place from the screen afresh.
+  using ScalerSettings = std::array<uint32_t, 8>;
+  static ScalerSettings SettingsOf(const CanvasScaler& scaler);
   void SetIsRoot(bool root) {
-    if (root && !root_) screenW_ = screenH_ = -1;
+    if (root && !root_) ForgetPlacement();
     root_ = root;
   }
 
@@ -103,6 +111,8 @@ class Canvas : public Component {
  private:
   void Collect(GameObject& go, int group, int mask, bool top);
   void PlaceRoot(int screenWidth, int screenHeight, float scale);
+  void ForgetPlacement();  // the next UpdateRoot places it afresh
+  void SeeScaler();
   std::vector<Element> elements_;
   std::vector<uint32_t> touchable_;
   std::vector<GroupNode> groups_;
@@ -119,6 +129,11 @@ class Canvas : public Component {
   CanvasScaler* scaler_ = nullptr;
   size_t seenComponents_ = ~size_t{0};
   uint64_t seenDepartures_ = ~0ull;
+  // the scaler's state the scale was last worked out from (screenW_/screenH_ are its screen):
+  // switched on or not, and its settings bit for bit
+  bool scalerSeen_ = false;  // false: not seen since placed afresh
+  bool scalerOn_ = false;
+  ScalerSettings settings_{};
 };
 
 // How a root canvas scales with the screen. ScaleWithScreenSize compares the screen with the

@@ -248,8 +248,24 @@ void UiSystem::CheckMoves() {
   orderDirty_ = true;
 }
 
+// Whether a layout pass would do nothing: the screen, the hierarchy at or below the canvases,
+// the set of objects and every root's scaler are as the last pass left them, and nothing is
+// queued. Most checks (an animator reading a position every frame) find this.
+bool UiSystem::Settled() const {
+  const Input& in = world_->input();
+  if (in.screenWidth != screenW_ || in.screenHeight != screenH_ || !queue_.empty() || !rebuild_.empty())
+    return false;
+  const uint64_t hierarchy = world_->canvasHierarchyVersion();
+  if (hierarchy != seenHierarchy_ || rootsDirty_ || hierarchy != rootsHierarchy_ ||
+      world_->departuresVersion() != laidOutDepartures_ || !(world_->platform().SafeAreaInsets() == insets_))
+    return false;
+  for (Canvas* c : roots_)
+    if (!c->RootSettled(screenW_, screenH_)) return false;
+  return true;
+}
+
 void UiSystem::UpdateLayout() {
-  if (inLayout_ || !world_) return;
+  if (inLayout_ || !world_ || Settled()) return;
   inLayout_ = true;
   struct Done {
     bool& flag;

@@ -76,6 +76,7 @@ class UiSystem {
   void CheckMoves();
   void SortCanvases();
   void RefreshRoots();
+  bool Settled() const;
 
   World* world_ = nullptr;
   std::unique_ptr<EventSystem> events_;

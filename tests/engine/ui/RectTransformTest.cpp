@@ -191,6 +191,74 @@ TEST_F(UiFixture, RootCanvasesFollowTheirScalerAndParents) {
   }
 }
 
+// A read between frames (an animator reading a position) finds the layout up to date without a
+// pass when nothing changed: each change below, made after the layout settled and read back
+// before the next frame, must still reach the rectangles.
+TEST_F(UiFixture, ReadsBetweenFramesFollowEveryChangeOfTheLayout) {
+  Canvas* a = MakeCanvas("A");
+  GameObject* bGo = world.CreateGameObject("B");
+  bGo->AddComponent<RectTransform>();
+  bGo->AddComponent<Canvas>();  // no scaler: one pixel a unit
+  RectTransform* card = Element("Card", a, Vector2(0.5f), Vector2(0.5f), Vector2(0.f), Vector2(100.f));
+  // hangs from the card's top-right corner: it follows the card's size only through a layout pass
+  RectTransform* tab = Element("Tab", card, Vector2(1.f), Vector2(1.f), Vector2(0.f), Vector2(10.f), Vector2(0.f));
+  RectTransform* safe = Element("Safe", a, Vector2(0.f), Vector2(1.f), Vector2(0.f), Vector2(0.f));
+  With<SafeAreaFitter>(safe);
+  auto scaler = [&] { return a->GetComponent<CanvasScaler>(); };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool step;      // a new screen reaches the world's input with the next frame
+    float scale;    // the card's screen pixels per unit
+    float size;     // the card's size in units
+    float safeBottom;
+  };
+  const Case cases[] = {
+      {"as made", [] {}, true, 0.5f, 100.f, 0.f},
+      {"reference", [&] { scaler()->referenceResolution = Vector2(1080.f, 3840.f); }, false, 0.25f, 100.f, 0.f},
+      {"shrink", [&] { scaler()->screenMatchMode = CanvasScaler::ScreenMatchMode::Shrink; }, false, 0.5f, 100.f, 0.f},
+      {"match height",
+       [&] {
+         scaler()->screenMatchMode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+         scaler()->matchWidthOrHeight = 1.f;
+       },
+       false, 0.25f, 100.f, 0.f},
+      {"match width", [&] { scaler()->matchWidthOrHeight = 0.f; }, false, 0.5f, 100.f, 0.f},
+      {"landscape screen", [&] { platform().SetScreenSize(960, 540); }, true, 960.f / 1080.f, 100.f, 0.f},
+      {"landscape reference", [&] { scaler()->landscapeReferenceResolution = Vector2(1920.f, 1080.f); }, false, 0.5f,
+       100.f, 0.f},
+      {"constant size", [&] { scaler()->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize; }, false, 1.f, 100.f,
+       0.f},
+      {"scale factor", [&] { scaler()->scaleFactor = 2.f; }, false, 2.f, 100.f, 0.f},
+      {"scaler off", [&] { scaler()->SetEnabled(false); }, false, 1.f, 100.f, 0.f},
+      {"scaler on", [&] { scaler()->SetEnabled(true); }, false, 2.f, 100.f, 0.f},
+      // as many components as before, but another scaler (the default one, Expand on 1080x1920),
+      // made before the old one goes so that it cannot take the old one's place in memory
+      {"scaler replaced",
+       [&] {
+         CanvasScaler* old = scaler();
+         a->gameObject().AddComponent<CanvasScaler>();
+         world.DestroyImmediate(old);
+       },
+       false, 540.f / 1920.f, 100.f, 0.f},
+      {"safe area", [&] { platform().SetSafeAreaInsets(ScreenInsets{0.f, 30.f, 0.f, 0.f}); }, false, 540.f / 1920.f,
+       100.f, 30.f},
+      {"card resized", [&] { card->SetSizeDelta(Vector2(200.f)); }, false, 540.f / 1920.f, 200.f, 30.f},
+      {"card under B", [&] { card->transform().SetParent(&bGo->transform(), false); }, false, 1.f, 200.f, 30.f},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    if (c.step) world.Step();
+    EXPECT_EQ(card->anchoredPosition(), Vector2(0.f)) << c.what;  // the read that brings the layout up to date
+    const Rect r = Bounds(card);
+    EXPECT_NEAR(r.width, c.size * c.scale, 0.01f) << c.what;
+    const Rect tr = Bounds(tab);
+    EXPECT_NEAR(tr.x, r.xMax(), 0.01f) << c.what;
+    EXPECT_NEAR(tr.y, r.yMax(), 0.01f) << c.what;
+    EXPECT_NEAR(Bounds(safe).y, c.safeBottom, 0.01f) << c.what;
+  }
+}
+
 // A landscape window lays out on the shorter landscape reference, and an element with a landscape
 // placement takes it there and its authored one back in portrait, also when it was hidden while
 // the screen turned.
