@@ -232,15 +232,21 @@ void GlRenderer::RenderMain(World& world, int width, int height) {
   glDisable(GL_CULL_FACE);
   const uint32_t fxaa = skyBehind ? fxaaSkyProgram_ : fxaaProgram_;
   glUseProgram(fxaa);
+  int cells = 1;
   if (skyBehind) {
     scene_->SetSkyUniforms(fxaa);
-    glUniform2f(glGetUniformLocation(fxaa, "uCells"), shaders::kSkyGridColumns, shaders::kSkyGridRows);
+    const int cw = shaders::kSkyGridCellWidth, ch = shaders::kSkyGridCellHeight;
+    const int columns = (width + cw - 1) / cw, rows = (height + ch - 1) / ch;
+    cells = columns * rows;
+    glUniform2f(glGetUniformLocation(fxaa, "uCell"), static_cast<float>(cw), static_cast<float>(ch));
+    glUniform2f(glGetUniformLocation(fxaa, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(glGetUniformLocation(fxaa, "uColumns"), columns);
   }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, frame_.color);
   glUniform1i(glGetUniformLocation(fxaa, "uScene"), 0);
   glBindVertexArray(res_->EmptyVao());
-  glDrawArrays(GL_TRIANGLES, 0, skyBehind ? 6 * shaders::kSkyGridColumns * shaders::kSkyGridRows : 3);
+  glDrawArrays(GL_TRIANGLES, 0, skyBehind ? 6 * cells : 3);
   glBindVertexArray(0);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);

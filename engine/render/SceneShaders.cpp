@@ -177,21 +177,22 @@ const char* const kSkyVertex = "uniform mat4 uInvViewProj;\n"
   gl_Position = vec4(p, 1.0, 1.0);
 })";
 
-// The smoothing pass with the sky behind the picture: the screen as a grid of cells (uCells),
-// each made of two triangles (six vertices, from gl_VertexID), the sky's colour worked out at
-// its corners. The sky changes slowly across the screen: with cells 10 pixels high at 540x960
-// this is within two levels (of 255) of the per-pixel colour, when the sun's disc is out of view
-// (the renderer checks that).
+// The smoothing pass with the sky behind the picture: the screen as a grid of cells (uCell pixels,
+// uColumns to a row, the last row and column cut at the screen's edge), each made of two triangles
+// (six vertices, from gl_VertexID), the sky's colour worked out at its corners. The sky changes
+// slowly across the screen: with cells 12 pixels high this is within two levels (of 255) of the
+// per-pixel colour, when the sun's disc is out of view (the renderer checks that).
 const char* const kSkyGridVertex = "uniform mat4 uInvViewProj;\n"
                                    "uniform vec3 uCameraPos;\n"
-                                   "uniform vec2 uCells;\n"
+                                   "uniform vec2 uCell;\n"
+                                   "uniform vec2 uScreen;\n"
+                                   "uniform int uColumns;\n"
                                    "out vec4 vSky;\n" CD_SRGB CD_SKY R"(void main() {
   int cell = gl_VertexID / 6, k = gl_VertexID - cell * 6;
-  int columns = int(uCells.x);
-  vec2 at = vec2(float(cell - (cell / columns) * columns), float(cell / columns));
+  vec2 at = vec2(float(cell - (cell / uColumns) * uColumns), float(cell / uColumns));
   // corners: (0,0) (1,0) (1,1), (0,0) (1,1) (0,1)
   at += vec2(k == 1 || k == 2 || k == 4 ? 1.0 : 0.0, k == 2 || k == 4 || k == 5 ? 1.0 : 0.0);
-  vec2 p = at / uCells * 2.0 - 1.0;
+  vec2 p = min(at * uCell, uScreen) / uScreen * 2.0 - 1.0;
   vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
   vSky = vec4(toSrgb(Sky(w.xyz / w.w - uCameraPos)), w.w);  // w only for the layout (CD_MESH_FRAGMENT_HEAD)
   gl_Position = vec4(p, 1.0, 1.0);

@@ -17,8 +17,10 @@ extern const char* const kFullscreenVertex;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // The screen as a grid of cells with the sky's colour at their corners, for the smoothing pass.
+// Their sides fall on multiples of four pixels: a software rasteriser shades the screen in 4x4
+// blocks, and a block cut by an edge is shaded once for each side.
 extern const char* const kSkyGridVertex;
-constexpr int kSkyGridColumns = 6, kSkyGridRows = 96;
+constexpr int kSkyGridCellWidth = 92, kSkyGridCellHeight = 12;
 extern const char* const kFxaaFragment;
 extern const char* const kSketchFragment;
 // Camera-facing particles.
