@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <bit>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/Serialize.h"
@@ -117,15 +117,23 @@ bool Canvas::UpdateRoot(int w, int h) {
 // fields, written without any signal, so they are compared).
 static_assert(sizeof(CanvasScaler) == sizeof(Component) + sizeof(Canvas::ScalerSettings),
               "a new scaler setting must join ScalerSettings");
+namespace {
+// The browser build's standard library has no std::bit_cast yet.
+uint32_t BitsOf(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+}  // namespace
 Canvas::ScalerSettings Canvas::SettingsOf(const CanvasScaler& s) {
   return {static_cast<uint32_t>(s.uiScaleMode),
-          std::bit_cast<uint32_t>(s.scaleFactor),
-          std::bit_cast<uint32_t>(s.referenceResolution.x),
-          std::bit_cast<uint32_t>(s.referenceResolution.y),
-          std::bit_cast<uint32_t>(s.landscapeReferenceResolution.x),
-          std::bit_cast<uint32_t>(s.landscapeReferenceResolution.y),
+          BitsOf(s.scaleFactor),
+          BitsOf(s.referenceResolution.x),
+          BitsOf(s.referenceResolution.y),
+          BitsOf(s.landscapeReferenceResolution.x),
+          BitsOf(s.landscapeReferenceResolution.y),
           static_cast<uint32_t>(s.screenMatchMode),
-          std::bit_cast<uint32_t>(s.matchWidthOrHeight)};
+          BitsOf(s.matchWidthOrHeight)};
 }
 
 void Canvas::SeeScaler() {
