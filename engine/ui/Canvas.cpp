@@ -107,8 +107,7 @@ bool Canvas::UpdateRoot(int w, int h) {
   }
   const float s = scaler_ && scaler_->enabled() ? scaler_->ScaleFor(w, h) : 1.f;
   SeeScaler();
-  if (w == screenW_ && h == screenH_ && s == scale_ && (!rect_ || rect_->cachedRect().width > 0.f || w == 0))
-    return false;
+  if (w == screenW_ && h == screenH_ && s == scale_ && Placed(w)) return false;
   PlaceRoot(w, h, s);
   return true;
 }
@@ -156,8 +155,10 @@ bool Canvas::RootSettled(int w, int h) const {
     if (diff) return false;
   }
   // the scale is the one last worked out from these, so UpdateRoot's remaining test is this
-  return !rect_ || rect_->cachedRect().width > 0.f || w == 0;
+  return Placed(w);
 }
+
+bool Canvas::Placed(int w) const { return !rect_ || rect_->cachedRect().width > 0.f || w == 0; }
 
 void Canvas::PlaceRoot(int w, int h, float s) {
   RectTransform* rt = rect_;

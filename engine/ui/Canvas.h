@@ -112,6 +112,8 @@ class Canvas : public Component {
   void Collect(GameObject& go, int group, int mask, bool top);
   void PlaceRoot(int screenWidth, int screenHeight, float scale);
   void ForgetPlacement();  // the next UpdateRoot places it afresh
+  // its rectangle (if any) has a size from the screen, or there is no screen yet
+  bool Placed(int screenWidth) const;
   void SeeScaler();
   std::vector<Element> elements_;
   std::vector<uint32_t> touchable_;

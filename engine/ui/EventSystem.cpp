@@ -20,10 +20,7 @@ void EventSystem::RaycastAll(Vector2 p, std::vector<RaycastResult>& hits) { Rayc
 
 void EventSystem::Raycast(Vector2 p, std::vector<RaycastResult>& hits, bool laidOut) {
   hits.clear();
-  if (!laidOut)
-    ui_.UpdateLayout();
-  ui_.SortCanvases();
-  const std::vector<Canvas*>& order = ui_.drawOrder_;
+  const std::vector<Canvas*>& order = laidOut ? ui_.SortedCanvases() : ui_.DrawOrder();
   uint64_t stamp = ui_.recomputeCount();
   for (size_t ci = order.size(); ci-- > 0;) {
     Canvas* canvas = order[ci];

@@ -95,6 +95,10 @@ void UiSystem::SortCanvases() {
 
 const std::vector<Canvas*>& UiSystem::DrawOrder() {
   UpdateLayout();
+  return SortedCanvases();
+}
+
+const std::vector<Canvas*>& UiSystem::SortedCanvases() {
   SortCanvases();  // sorting orders are plain fields: checked every time (a handful of canvases)
   return drawOrder_;
 }

@@ -38,6 +38,8 @@ class UiSystem {
   // The canvases that draw (roots, and nested ones that keep their own order), back to front;
   // their element lists up to date.
   const std::vector<Canvas*>& DrawOrder();
+  // The same order, the layout left as it is (just brought up to date, nothing run since).
+  const std::vector<Canvas*>& SortedCanvases();
   // Something below a canvas was enabled, disabled or moved: its element lists are rebuilt.
   // Null: every canvas.
   void ContentChanged(Canvas* c);

@@ -144,6 +144,19 @@ void TrackFrame::Window(size_t& hint, float window, size_t& first, size_t& end) 
   *kept = {true, hint, window, end};
 }
 
+// Segments [from, to) looked at for one nearer than `found`'s (ties go to the earlier segment).
+void TrackFrame::Nearer(const Vector3& p, size_t from, size_t to, Found& found) const {
+  for (size_t i = from; i < to; ++i) {
+    float t;
+    const float d = SegmentDistance(i, p, t);
+    if (d < found.distance || (d == found.distance && i < found.best)) {
+      found.distance = d;
+      found.best = i;
+      found.t = t;
+    }
+  }
+}
+
 TrackFrame::Where TrackFrame::At(const Vector3& p, const Found& found) const {
   Where best;
   if (!(found.distance < INFINITY)) return best;
@@ -176,19 +189,7 @@ TrackFrame::Where TrackFrame::Locate(const Vector3& p, size_t& hint, float windo
   // box is nearest is looked at first; its nearest segment bounds that distance, and a run whose
   // box is farther than the bound holds no segment as near. The margin covers the rounding of the
   // distances, so the answer is the one a look at every segment gives (ties go to the earlier).
-  float bestD = INFINITY, bestT = 0.f;
-  size_t bestI = first;
-  auto look = [&](size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) {
-      float t;
-      float d = SegmentDistance(i, p, t);
-      if (d < bestD || (d == bestD && i < bestI)) {
-        bestD = d;
-        bestI = i;
-        bestT = t;
-      }
-    }
-  };
+  found.best = first;
   const size_t firstBlock = first / kBlock, lastBlock = (end - 1) / kBlock;
   size_t nearest = firstBlock;
   if (lastBlock > firstBlock) {
@@ -200,16 +201,13 @@ TrackFrame::Where TrackFrame::Locate(const Vector3& p, size_t& hint, float windo
       }
   }
   const size_t nearFrom = std::max(first, nearest * kBlock), nearTo = std::min(end, (nearest + 1) * kBlock);
-  look(nearFrom, nearTo);
-  const float skipBeyond = bestD * 1.001f + 1e-4f;
+  Nearer(p, nearFrom, nearTo, found);
+  const float skipBeyond = found.distance * 1.001f + 1e-4f;
   for (size_t k = firstBlock; k <= lastBlock; ++k) {
     if (k == nearest || BoxDistance(k, p) > skipBeyond) continue;
-    look(std::max(first, k * kBlock), std::min(end, (k + 1) * kBlock));
+    Nearer(p, std::max(first, k * kBlock), std::min(end, (k + 1) * kBlock), found);
   }
-  found.best = bestI;
-  found.distance = bestD;
-  found.t = bestT;
-  hint = bestI;
+  hint = found.best;
   return At(p, found);
 }
 
@@ -222,19 +220,8 @@ TrackFrame::Where TrackFrame::Relocate(const Vector3& p, size_t& hint, float win
   const size_t before = found.first > first ? std::min(found.first, end) - first : 0;
   const size_t after = end > found.end ? end - std::max(found.end, first) : 0;
   if (before + after > 2 * kBlock) return Locate(p, hint, window, found);
-  auto look = [&](size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) {
-      float t;
-      float d = SegmentDistance(i, p, t);
-      if (d < found.distance || (d == found.distance && i < found.best)) {
-        found.distance = d;
-        found.best = i;
-        found.t = t;
-      }
-    }
-  };
-  look(first, first + before);
-  look(end - after, end);
+  Nearer(p, first, first + before, found);
+  Nearer(p, end - after, end, found);
   found.first = first;
   found.end = end;
   hint = found.best;

@@ -92,6 +92,7 @@ class TrackFrame {
   // The segments a search from `hint` looks at (the hint clamped to the track).
   void Window(size_t& hint, float window, size_t& first, size_t& end) const;
   Where At(const engine::Vector3& p, const Found& found) const;
+  void Nearer(const engine::Vector3& p, size_t from, size_t to, Found& found) const;
 };
 
 class Bot {

@@ -111,10 +111,10 @@ void Player::InputCancel() { StopRunning(); }
 void Player::Update() {
   if (!checkAnimPickedClue) return;
   const float now = static_cast<float>(engine::CurrentWorld().time().time);
-  if (now - timeLastCluePicked > timeAnimPickedClue && anim) {
+  // the parameter is put back once: only a pickup sets it again, and that raises the flag again
+  if (clueAnimShown_ && now - timeLastCluePicked > timeAnimPickedClue && anim) {
     anim->SetBool("DidPickClue", false);
-    // only a pickup sets it again, and that starts this watch again
-    checkAnimPickedClue = false;
+    clueAnimShown_ = false;
   }
 }
 
@@ -145,6 +145,7 @@ void Player::OnTriggerEnter(engine::Collider& other) {
       anim->SetBool("DidPickClue", true);
     }
     checkAnimPickedClue = true;
+    clueAnimShown_ = true;
     timeLastCluePicked = static_cast<float>(engine::CurrentWorld().time().time);
     return;
   }

@@ -69,4 +69,6 @@ class Player : public CoreBehaviour, public IInputsListener {
   // Share of the culprit's clues found, for the skin; a culprit without clues counts as complete.
   float HintProgression() const;
   void StopRunning();
+  // "DidPickClue" is up since the last clue pickup (checkAnimPickedClue stays up for good)
+  bool clueAnimShown_ = false;
 };

@@ -26,6 +26,10 @@ TEST_F(PlayerGame, PickClueStaysOnUntilAQuarterSecondAfterTheLastPickup) {
   }
   EXPECT_GT(last, 0.0);
   EXPECT_TRUE(playerAnim()->IsTriggerSet("DidGetGoodPickup"));
+  // the flag raised by the first clue stays up once the parameter is back down
+  while (world.time().time - last < 0.3) world.Step();
+  EXPECT_FALSE(playerAnim()->GetBool("DidPickClue"));
+  EXPECT_TRUE(player()->checkAnimPickedClue);
 }
 
 TEST_F(PlayerGame, ScoreRisesThroughAuthoredBindingsAndIsPaidInCoins) {
